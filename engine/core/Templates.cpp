@@ -1,0 +1,40 @@
+#include "engine/core/Templates.h"
+
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace tv::Templates {
+namespace {
+std::unordered_map<std::string, TemplateFactory>& Registry() {
+  static std::unordered_map<std::string, TemplateFactory> registry;
+  return registry;
+}
+}  // namespace
+
+void Register(std::string path, TemplateFactory factory) { Registry()[std::move(path)] = std::move(factory); }
+
+bool Has(std::string_view path) { return Registry().contains(std::string(path)); }
+
+GameObject* Instantiate(std::string_view path, Vector3 position, Quaternion rotation, GameObject* parent) {
+  auto it = Registry().find(std::string(path));
+  if (it == Registry().end()) {
+    static std::set<std::string> reported;
+    if (reported.insert(std::string(path)).second) Log::Error("Template not found: " + std::string(path));
+    return nullptr;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  GameObject* root = GameObject::Create(name, parent);
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  auto factory = it->second;  // a copy: a factory may register templates
+  factory(*root);
+  return root;
+}
+
+void Clear() { Registry().clear(); }
+
+}  // namespace tv::Templates
