@@ -36,8 +36,10 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
   for (auto& hook : shutdownHooks_) hook();
-  for (auto& object : std::vector<std::shared_ptr<GameObject>>(objects_))
-    if (!object->parent_) DestroyTree(*object);
+  // Shutting down calls no component callbacks: what a component refers to outside the runtime
+  // may already be gone, and the program saves its state before it stops the runtime.
+  for (auto& object : objects_) object->destroyed_ = true;
+  for (auto& c : components_) c->destroyed_ = true;
   for (auto& r : routines_)
     if (r.top) r.top.destroy();
   routines_.clear();

@@ -37,6 +37,7 @@ class Runtime {
   static constexpr double kDefaultStep = 1.0 / 64.0;
 
   Runtime();
+  // Frees every object without calling component callbacks.
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
