@@ -1,0 +1,109 @@
+#include "app/Runner.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+#include <thread>
+
+#include "app/BootScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/NumberText.h"
+
+namespace tolvarin {
+namespace {
+
+constexpr double kStep = tv::Runtime::kDefaultStep;
+constexpr double kStatusEvery = 60.0;  // simulated seconds between status lines
+constexpr double kSaveEvery = 30.0;    // simulated seconds between store saves
+
+std::string Bar(double fraction, int width) {
+  const int filled = static_cast<int>(fraction * width);
+  std::string bar = "[";
+  for (int i = 0; i < width; ++i) bar += i < filled ? '#' : '.';
+  return bar + "]";
+}
+
+}  // namespace
+
+bool Runner::PrepareProfile() {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.profile, ec);
+  if (ec) {
+    std::fprintf(stderr, "tolvarin: cannot create the profile folder %s: %s\n", options_.profile.c_str(),
+                 ec.message().c_str());
+    return false;
+  }
+  // The profile holds the player's progress: readable by its owner only.
+  std::filesystem::permissions(options_.profile, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, ec);
+  if (!tv::Prefs().Open(options_.profile / "prefs.sqlite3")) {
+    std::fprintf(stderr, "tolvarin: cannot open the preference store in %s\n", options_.profile.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Runner::PrintStatus(double simulated, bool final) {
+  if (options_.quiet) return;
+  const std::string line = "t=" + tv::text::FormatFixed(simulated, 0) + "s " + GameStatusLine();
+  if (terminal_) {
+    const double fraction = std::min(1.0, simulated / options_.seconds);
+    std::fprintf(stdout, "\r%s %s%s", Bar(fraction, 30).c_str(), line.c_str(), final ? "\n" : "");
+  } else {
+    std::fprintf(stdout, "%s\n", line.c_str());
+  }
+  std::fflush(stdout);
+}
+
+int Runner::Run() {
+  terminal_ = isatty(STDOUT_FILENO) == 1;
+  tv::Settings settings = tv::Settings::Load(options_.settings);
+  if (!options_.language.empty()) settings.language = options_.language;
+  if (!settings.language.empty()) tv::Device::SetSystemLanguage(tv::Device::LanguageFromCode(settings.language));
+  tv::SetCurrentSettings(settings);
+  if (!PrepareProfile()) return 1;
+
+  tv::Random::Seed(options_.seed);
+  tv::Runtime runtime;
+  RegisterBootScenes();
+  runtime.LoadScene(FirstSceneName());
+
+  const auto realStart = std::chrono::steady_clock::now();
+  double simulated = 0.0;
+  double nextStatus = kStatusEvery;
+  double nextSave = kSaveEvery;
+  int exitCode = 0;
+  while (simulated + 1e-9 < options_.seconds) {
+    runtime.Step(kStep);
+    simulated += kStep;
+    if (simulated + 1e-9 >= nextSave) {
+      tv::Prefs().Save();
+      nextSave += kSaveEvery;
+    }
+    if (simulated + 1e-9 >= nextStatus) {
+      PrintStatus(simulated, false);
+      nextStatus += kStatusEvery;
+    }
+    if (tv::Device::QuitRequested()) {
+      tv::Log::Info("The game asked to quit");
+      break;
+    }
+    if (options_.speed) {
+      // Never run ahead of real time times the speed: outside replies need real time to come.
+      const auto due = realStart + std::chrono::duration<double>(simulated / *options_.speed);
+      std::this_thread::sleep_until(due);
+    }
+  }
+  PrintStatus(simulated, true);
+  if (!tv::Prefs().Save()) exitCode = 1;
+  return exitCode;
+}
+
+}  // namespace tolvarin
