@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "platform/device/Device.h"
+#include "platform/http/HttpClient.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/NumberText.h"
@@ -72,6 +73,8 @@ int Runner::Run() {
 
   tv::Random::Seed(options_.seed);
   tv::Runtime runtime;
+  // Web replies finished on worker threads reach the game at the start of a frame.
+  runtime.AddSystem(tv::FramePhase::BeginFrame, "http", [] { tv::HttpClient::Global().Poll(); });
   RegisterBootScenes();
   runtime.LoadScene(FirstSceneName());
 

@@ -1,0 +1,46 @@
+#pragma once
+// Deployment settings: key material of the encrypted store, server hosts and external URLs.
+// Built-in defaults, then a JSON file, then TOLVARIN_* environment overrides. A bad setting
+// gives a clear message and keeps the default; secret values are never logged.
+//
+// File keys (a dot is a nested object: {"prefs": {"cipher_seed": "..."}}):
+//   prefs.key_suffix_seed, prefs.cipher_seed, prefs.salt_hex (16 hex digits = 8 bytes),
+//   servers.login_host, servers.group_hosts (array of three), clock_url, ads_game_id,
+//   ticker_base_url, store_update_url, store_review_url, signin_email, language,
+//   http.allow_loopback_plain (true/false).
+// Environment: TOLVARIN_ + the key in capitals with "_" for "." (TOLVARIN_PREFS_CIPHER_SEED,
+// TOLVARIN_CLOCK_URL); TOLVARIN_SERVERS_GROUP_HOSTS holds three hosts separated by commas;
+// booleans read 1/0, true/false, yes/no, on/off.
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace tv {
+
+struct Settings {
+  // Encrypted-store key material: fixed for every build that must read the same device data.
+  std::string prefsKeySuffixSeed, prefsCipherSeed, prefsSaltHex;
+  std::string loginHost;
+  std::array<std::string, 3> groupHosts;  // server groups 0..2
+  std::string clockUrl;        // any https site whose replies carry a "Date" header
+  std::string adsGameId;
+  std::string tickerBaseUrl;   // scheme and host; the ticker appends "/public/ticker/" + coin
+  std::string storeUpdateUrl;  // the whole address of the game's store page
+  std::string storeReviewUrl;  // scheme and host; the review dialog appends its page path
+  std::string signinEmail;     // the local sign-in stand-in's account (never logged)
+  std::string language;        // empty: the device's system language
+  bool allowLoopbackHttp = false;  // lets tests use plain http to 127.0.0.1
+
+  static Settings Defaults();
+  // The JSON file (if `file` is empty, the one named by TOLVARIN_SETTINGS, if set), then the
+  // environment overrides.
+  static Settings Load(const std::filesystem::path& file);
+  // Only the environment overrides, applied to `base`.
+  static Settings ApplyEnvironment(Settings base);
+};
+
+// The settings in force (Defaults until the app sets them at start-up, before other threads run).
+const Settings& CurrentSettings();
+void SetCurrentSettings(Settings s);
+
+}  // namespace tv
