@@ -1,0 +1,192 @@
+#include "game/state/SecurityPrefs.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/NumberText.h"
+
+namespace {
+
+constexpr int kDerivationRounds = 1000;
+constexpr size_t kSaltBytes = 8;
+constexpr size_t kKeyBytes = SecurityPrefs::keySize / 8;
+constexpr size_t kBlockBytes = SecurityPrefs::blockSize / 8;
+
+struct KeyMaterial {
+  bool ready = false;
+  // The settings the material was derived from, to notice a change.
+  std::string suffixSeed, cipherSeed, saltHex;
+  std::string saltForKey;
+  std::array<unsigned char, kKeyBytes> keys{};
+  std::array<unsigned char, kBlockBytes> iv{};
+  // Keys whose damaged entries were already logged, so a value read every frame logs once.
+  std::unordered_set<std::string> reportedKeys;
+};
+
+KeyMaterial& Material() {
+  static KeyMaterial material;
+  return material;
+}
+
+bool SameSource(const KeyMaterial& m, const tv::Settings& s) {
+  return m.suffixSeed == s.prefsKeySuffixSeed && m.cipherSeed == s.prefsCipherSeed && m.saltHex == s.prefsSaltHex;
+}
+
+// A salt setting that is not 8 bytes of hex would silently change every entry name and key, so
+// it is refused with a log line (never showing the value) and the built-in salt is used.
+std::vector<unsigned char> SaltBytes(const std::string& saltHex) {
+  if (auto salt = tv::crypto::HexDecode(saltHex); salt && salt->size() == kSaltBytes) return *salt;
+  tv::Log::Error("SecurityPrefs: the salt setting is not 8 bytes of hexadecimal; the built-in salt is used");
+  if (auto fallback = tv::crypto::HexDecode(tv::Settings::Defaults().prefsSaltHex); fallback) return *fallback;
+  return {};
+}
+
+std::string SeedOrDefault(const std::string& seed, const std::string& builtIn, std::string_view name) {
+  if (!seed.empty()) return seed;
+  tv::Log::Error(std::string("SecurityPrefs: the ") + std::string(name) + " setting is empty; the built-in one is used");
+  return builtIn;
+}
+
+void Derive(KeyMaterial& m, const tv::Settings& s) {
+  const tv::Settings builtIn = tv::Settings::Defaults();
+  const std::string suffixSeed = SeedOrDefault(s.prefsKeySuffixSeed, builtIn.prefsKeySuffixSeed, "key-suffix seed");
+  const std::string cipherSeed = SeedOrDefault(s.prefsCipherSeed, builtIn.prefsCipherSeed, "cipher seed");
+  const std::vector<unsigned char> salt = SaltBytes(s.prefsSaltHex);
+
+  const auto suffix = tv::crypto::Pbkdf2HmacSha1(suffixSeed, salt, kDerivationRounds, kBlockBytes);
+  const auto cipher = tv::crypto::Pbkdf2HmacSha1(cipherSeed, salt, kDerivationRounds, kKeyBytes + kBlockBytes);
+  if (suffix.size() != kBlockBytes || cipher.size() != kKeyBytes + kBlockBytes) {
+    tv::Log::Error("SecurityPrefs: key derivation failed; stored values cannot be read");
+  }
+  m.saltForKey = tv::crypto::Base64Encode(suffix);
+  m.keys.fill(0);
+  m.iv.fill(0);
+  if (cipher.size() == kKeyBytes + kBlockBytes) {
+    std::copy_n(cipher.begin(), kKeyBytes, m.keys.begin());
+    std::copy_n(cipher.begin() + kKeyBytes, kBlockBytes, m.iv.begin());
+  }
+  m.suffixSeed = s.prefsKeySuffixSeed;
+  m.cipherSeed = s.prefsCipherSeed;
+  m.saltHex = s.prefsSaltHex;
+  m.reportedKeys.clear();
+  m.ready = true;
+}
+
+const KeyMaterial& Ready() {
+  KeyMaterial& m = Material();
+  const tv::Settings& s = tv::CurrentSettings();
+  if (!m.ready || !SameSource(m, s)) Derive(m, s);
+  return m;
+}
+
+void ReportDamaged(std::string_view key) {
+  KeyMaterial& m = Material();
+  std::string name(key);
+  if (m.reportedKeys.contains(name)) return;
+  tv::Log::Warning("SecurityPrefs: the stored entry of \"" + name + "\" failed its check and reads as its default");
+  m.reportedKeys.insert(std::move(name));
+}
+
+}  // namespace
+
+std::string SecurityPrefs::MakeHash(std::string_view text) { return tv::crypto::Md5Hex(text); }
+
+std::string SecurityPrefs::EntryName(std::string_view key) {
+  const KeyMaterial& m = Ready();
+  thread_local std::string salted;
+  salted.assign(key);
+  salted.append(m.saltForKey);
+  return MakeHash(salted);
+}
+
+void SecurityPrefs::SetSecurityValue(std::string_view key, std::string_view value) {
+  const KeyMaterial& m = Ready();
+  std::string plain;
+  plain.reserve(value.size() + _hashLen);
+  plain.append(value);
+  plain.append(MakeHash(value));
+  const auto cipher = tv::crypto::Aes256CbcEncrypt(m.keys, m.iv, tv::crypto::Bytes(plain));
+  if (!cipher) {
+    tv::Log::Error("SecurityPrefs: a value could not be enciphered; \"" + std::string(key) + "\" was not written");
+    return;
+  }
+  tv::Prefs().SetString(EntryName(key), tv::crypto::Base64Encode(*cipher));
+}
+
+std::string SecurityPrefs::GetSecurityValue(std::string_view key) {
+  const KeyMaterial& m = Ready();
+  const std::string stored = tv::Prefs().GetString(EntryName(key), {});
+  if (stored.empty()) return {};
+  const auto cipher = tv::crypto::Base64Decode(stored);
+  if (!cipher) {
+    ReportDamaged(key);
+    return {};
+  }
+  const auto plain = tv::crypto::Aes256CbcDecrypt(m.keys, m.iv, *cipher);
+  if (!plain || plain->size() < static_cast<size_t>(_hashLen)) {
+    ReportDamaged(key);
+    return {};
+  }
+  const size_t valueLength = plain->size() - _hashLen;
+  const std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
+  const std::string_view value = text.substr(0, valueLength);
+  if (MakeHash(value) != text.substr(valueLength)) {
+    ReportDamaged(key);
+    return {};
+  }
+  return std::string(value);
+}
+
+void SecurityPrefs::SetInt(std::string_view key, int value) { SetSecurityValue(key, tv::text::FormatInt(value)); }
+void SecurityPrefs::SetLong(std::string_view key, long long value) {
+  SetSecurityValue(key, tv::text::FormatLong(value));
+}
+void SecurityPrefs::SetFloat(std::string_view key, float value) {
+  SetSecurityValue(key, tv::text::FormatFloat(value));
+}
+void SecurityPrefs::SetDouble(std::string_view key, double value) {
+  SetSecurityValue(key, tv::text::FormatDouble(value));
+}
+void SecurityPrefs::SetString(std::string_view key, std::string_view value) { SetSecurityValue(key, value); }
+
+namespace {
+template <class T, class Parse>
+T ReadNumber(const std::string& s, T defaultValue, Parse parse) {
+  if (s.empty()) return defaultValue;
+  if (auto v = parse(s)) return *v;
+  return defaultValue;
+}
+}  // namespace
+
+int SecurityPrefs::GetInt(std::string_view key, int defaultValue) {
+  return ReadNumber(GetSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseInt(s); });
+}
+long long SecurityPrefs::GetLong(std::string_view key, long long defaultValue) {
+  return ReadNumber(GetSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseLong(s); });
+}
+float SecurityPrefs::GetFloat(std::string_view key, float defaultValue) {
+  return ReadNumber(GetSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseFloat(s); });
+}
+double SecurityPrefs::GetDouble(std::string_view key, double defaultValue) {
+  return ReadNumber(GetSecurityValue(key), defaultValue,
+                    [](std::string_view s) { return tv::text::ParseDouble(s); });
+}
+std::string SecurityPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::string s = GetSecurityValue(key);
+  return s.empty() ? std::string(defaultValue) : s;
+}
+
+bool SecurityPrefs::HasKey(std::string_view key) { return tv::Prefs().HasKey(EntryName(key)); }
+void SecurityPrefs::DeleteKey(std::string_view key) { tv::Prefs().DeleteKey(EntryName(key)); }
+void SecurityPrefs::DeleteAll() { tv::Prefs().DeleteAll(); }
+void SecurityPrefs::Save() { tv::Prefs().Save(); }
+
+void SecurityPrefs::Reload() { Material().ready = false; }
