@@ -1,0 +1,70 @@
+#include "engine/resources/Resources.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+
+namespace tv {
+
+namespace {
+
+std::filesystem::path DataRoot() {
+  if (const char* env = std::getenv("TOLVARIN_DATA_DIR"); env && *env) return std::filesystem::path(env);
+#ifdef TOLVARIN_SOURCE_DATA_DIR
+  std::error_code ec;
+  const std::filesystem::path compiled(TOLVARIN_SOURCE_DATA_DIR);
+  if (std::filesystem::is_directory(compiled, ec)) return compiled;
+#endif
+  return std::filesystem::path("data");
+}
+
+struct MissingReports {
+  std::mutex lock;
+  std::set<std::string, std::less<>> paths;
+};
+
+MissingReports& Missing() {
+  static MissingReports reports;
+  return reports;
+}
+
+}  // namespace
+
+std::filesystem::path Resources::DataPath(std::string_view relative) {
+  std::filesystem::path root = DataRoot();
+  if (relative.empty()) return root;
+  return root / std::filesystem::path(relative);
+}
+
+void Resources::ReportMissing(std::string_view path) {
+  MissingReports& reports = Missing();
+  {
+    std::lock_guard guard(reports.lock);
+    if (!reports.paths.emplace(path).second) return;
+  }
+  Log::Warning("Resource not found: " + std::string(path));
+}
+
+void Resources::ResetMissingReports() {
+  MissingReports& reports = Missing();
+  std::lock_guard guard(reports.lock);
+  reports.paths.clear();
+}
+
+GameObject* TemplateRef::Instantiate(Vector3 position, Quaternion rotation, GameObject* parent) const {
+  return Templates::Instantiate(path, position, rotation, parent);
+}
+
+std::optional<TemplateRef> ResourceLoader<TemplateRef>::Load(std::string_view path) {
+  if (!Templates::Has(path)) {
+    Resources::ReportMissing(path);
+    return std::nullopt;
+  }
+  return TemplateRef{std::string(path)};
+}
+
+}  // namespace tv

@@ -1,0 +1,36 @@
+#pragma once
+// A picture on the UI: a sprite, a tint, an optional material, and a fill amount for bars and
+// cooldown overlays. The fill amount always lies in 0..1.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Sprite.h"
+
+namespace tv {
+
+class Image : public Component {
+ public:
+  std::shared_ptr<const Sprite> sprite;
+  Color color = Color::white();
+  // Shared: every image that holds the same material changes with it.
+  std::shared_ptr<Material> material;
+  bool raycastTarget = true;
+
+  float fillAmount() const { return fillAmount_; }
+  // Clamped to 0..1; a value that is not a number leaves the fill as it was.
+  void SetFillAmount(float amount);
+
+  // The sprite's resource path, or "" without a sprite.
+  std::string spritePath() const { return sprite ? sprite->path : std::string(); }
+  // Loads the sprite by resource path; a missing path clears the sprite and returns false.
+  bool LoadSprite(std::string_view path);
+
+ private:
+  float fillAmount_ = 1.0f;
+};
+
+}  // namespace tv
