@@ -1,16 +1,17 @@
 #include "app/BootScenes.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/scenes/GameScenes.h"
 
 namespace tolvarin {
 
-void RegisterBootScenes() {
-  tv::SceneManager::Register("Boot", [] { tv::GameObject::Create("Boot"); });
+void RegisterBootScenes() { RegisterGameScenes(); }
+
+std::string FirstSceneName() { return kBootSceneName; }
+
+std::string GameStatusLine() {
+  const std::string line = StatusLine();
+  return line.empty() ? "scene " + tv::SceneManager::ActiveSceneName() : line;
 }
-
-std::string FirstSceneName() { return "Boot"; }
-
-std::string GameStatusLine() { return "scene " + tv::SceneManager::ActiveSceneName(); }
 
 }  // namespace tolvarin

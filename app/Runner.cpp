@@ -44,6 +44,7 @@ bool Runner::PrepareProfile() {
   // The profile holds the player's progress: readable by its owner only.
   std::filesystem::permissions(options_.profile, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace, ec);
+  tv::Device::SetDataFolder(options_.profile);  // screenshots and other files of the game
   if (!tv::Prefs().Open(options_.profile / "prefs.sqlite3")) {
     std::fprintf(stderr, "tolvarin: cannot open the preference store in %s\n", options_.profile.c_str());
     return false;
