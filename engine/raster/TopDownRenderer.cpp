@@ -16,7 +16,7 @@ namespace tv {
 namespace {
 
 // Beyond this a view that never meets the ground (a camera looking at the horizon) is cut.
-constexpr float kMaxReach = 200.0f;
+constexpr float kMaxReach = 60.0f;
 constexpr float kMinSpanMetres = 10.0f;
 constexpr float kMargin = 1.15f;
 

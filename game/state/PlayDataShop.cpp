@@ -73,7 +73,9 @@ int PlayDataManager::GetShopBuyCount(int type) {
 }
 
 bool PlayDataManager::AddShopBuyCount(int type) {
-  // Another product number would reach the daily gem-pack and rank-reward bits.
+  // Only products 0..3 have purchase bits. Any other number buys nothing: setting bit 0 for it
+  // would hand out the day pass, and its own bit range would reach the daily gem-pack and
+  // rank-reward flags.
   if (type < 0 || type >= kTicketProducts) return false;
   const std::uint64_t bits = ShopBits();
   for (int i = 0; i < kPurchasesPerDay; ++i) {

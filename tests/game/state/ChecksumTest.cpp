@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,81 @@ TEST_F(FreshStore, DoubleGroupSumSaturatesAndWraps) {
     SecurityPrefs::SetDouble("Petpoint", c.pet);
     SecurityPrefs::SetInt("Exp", c.exp);
     EXPECT_EQ(PDM::GetGoodsDoubleDataAll(), c.expected);
+  }
+}
+
+// Every stored value of a group moves that group's sum and no other; values of no group move
+// none. Keys are spelled as they are stored.
+TEST_F(FreshStore, EachGroupSumsExactlyItsMembers) {
+  struct Member {
+    std::string key;
+    int group;  // kDb for the double group, -1 for none
+    double defaultValue;
+    bool isDouble = false;
+  };
+  std::vector<Member> members;
+  const auto add = [&](std::string key, int group, double defaultValue, bool isDouble = false) {
+    members.push_back({std::move(key), group, defaultValue, isDouble});
+  };
+  const auto n = [](int i) { return std::to_string(i); };
+  for (const char* key : {"Gem", "StageMaxLv", "StageFw", "QuestId", "SkipTicket", "DevilTicket", "PVPTicket", "cashbuy"})
+    add(key, 0, 0);
+  add("Level", 0, 1);
+  add("Energy", 0, 20);
+  add("ToDayVal", 0, 1);
+  for (int type = 0; type < 3; ++type)
+    for (int track = 0; track < 2; ++track) add("BattlePa" + n(type) + "_" + n(track), 0, 0);
+  for (int t = 0; t < 13; ++t) {
+    add("AchievementsCn" + n(t), 1, 0);
+    add("AchievCU" + n(t), 1, 0);
+  }
+  add("AllGem", 1, 0);
+  add("AllSPGem", 1, 0);
+  for (int t = 0; t < 8; ++t) add("GoldStateLevel" + n(t), 2, 1);
+  for (int t = 0; t < 6; ++t) add("RedGemStateLevel" + n(t), 2, 1);
+  for (int i = 0; i < 8; ++i) add("SkinLv" + n(i), 2, 0);
+  for (int t = 0; t < 26; ++t) add("RelicsLevel" + n(t), 3, 0);
+  for (int t = 15; t < 26; ++t) add("RelicsCount" + n(t), 3, 0);
+  const int equipGroups[3] = {4, 7, 8};
+  for (int type = 0; type < 3; ++type)
+    for (int i = 0; i < 28; ++i) {
+      add("Item" + n(type) + "_" + n(i), equipGroups[type], -1);
+      add("ItemLv" + n(type) + "_" + n(i), equipGroups[type], 1);
+    }
+  for (int i = 0; i < 20; ++i) {
+    add("Skill" + n(i), 5, -1);
+    add("SkillLv" + n(i), 5, 1);
+  }
+  for (int i = 0; i < 28; ++i) {
+    add("Pet" + n(i), 6, -1);
+    add("PetLv" + n(i), 6, 1);
+  }
+  for (const char* key : {"Gold", "Clover", "Revamp", "SKpoint", "Petpoint"}) add(key, kDb, 0, true);
+  add("Exp", kDb, 1);
+  // Neighbours of the groups that belong to none.
+  for (const char* key : {"RedGem", "BestScore", "cuScore"}) add(key, -1, 0, true);
+  for (const char* key : {"StageLelvel", "SkinLv8", "RelicsCount14", "Item0_28", "ItemLv2_28", "Skill20", "SkillLv20",
+                          "Pet28", "PetLv28", "GoldStateLevel8", "RedGemStateLevel6", "RelicsLevel26",
+                          "AchievementsCn13", "AchievCU13", "BattlePa3_0", "BattlePa0_2", "ShopHave", "SoulKill",
+                          "DayKill", "PTM", "Buffs0", "EquipSlot0", "EQSkill0", "EQPet0", "Upgrades0_0", "GemDouble",
+                          "EnergySeond", "RewardSeond", "SaveVR", "SN", "Ban", "STRANK", "PVRANT"})
+    add(key, -1, 0);
+
+  std::vector<int> groups;
+  for (int g = 0; g < PDM::GoodsGroupCount; ++g) groups.push_back(g);
+  groups.push_back(kDb);
+  std::map<int, int> base;
+  for (int g : groups) base[g] = FreshSum(g);
+  constexpr int kRaise = 1000;
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.key);
+    if (m.isDouble) {
+      SecurityPrefs::SetDouble(m.key, m.defaultValue + kRaise);
+    } else {
+      SecurityPrefs::SetInt(m.key, static_cast<int>(m.defaultValue) + kRaise);
+    }
+    for (int g : groups) EXPECT_EQ(FreshSum(g), base[g] + (g == m.group ? kRaise : 0)) << "group " << g;
+    SecurityPrefs::DeleteKey(m.key);
   }
 }
 

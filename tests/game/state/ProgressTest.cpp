@@ -88,7 +88,90 @@ TEST_F(FreshStore, FreshDeviceReadsEveryDefault) {
   EXPECT_EQ(tv::Prefs().size(), 0u) << "reading writes nothing";
 }
 
-TEST_F(FreshStore, KeysAreStoredUnderTheirExactNames) {
+// Each operation writes its value under the exact stored name (the data-server record and older
+// installations read these names), on a started account.
+TEST_F(ProgressTest, KeysAreStoredUnderTheirExactNames) {
+  struct Case {
+    std::function<void(PDM&)> op;
+    const char* key;
+    const char* text;  // the stored text after the operation
+  };
+  const std::vector<Case> cases = {
+      {[](PDM&) { PDM::SetUserName("Hero"); }, "UserID", "Hero"},
+      {[](PDM&) { PDM::SetEmail("a@b.c"); }, "Email", "a@b.c"},
+      {[](PDM&) { PDM::SetSN(7); }, "SN", "7"},
+      {[](PDM&) { PDM::SetDataServerNum(2); }, "ServerN", "2"},
+      {[](PDM&) { PDM::SetSaveFileVr(9); }, "SaveVR", "9"},
+      {[](PDM&) { PDM::AddPlayTime(); }, "PTM", "1"},
+      {[](PDM&) { PDM::AddGem(10); }, "Gem", "10"},
+      {[](PDM&) { PDM::AddAllGem(4); }, "AllGem", "4"},
+      {[](PDM&) { PDM::AddAllSpendGem(3); }, "AllSPGem", "3"},
+      {[](PDM&) { PDM::AddCashBuy(2); }, "cashbuy", "2"},
+      {[](PDM&) { PDM::SetGemDouble(); }, "GemDouble", "77"},
+      {[](PDM&) { PDM::AddGold(1.5); }, "Gold", "1.5"},
+      {[](PDM&) { PDM::AddClover(2.5); }, "Clover", "2.5"},
+      {[](PDM&) { PDM::AddRevamp(3); }, "Revamp", "3"},
+      {[](PDM&) { PDM::AddSkillPoint(4); }, "SKpoint", "4"},
+      {[](PDM&) { PDM::AddPetPoint(5); }, "Petpoint", "5"},
+      {[](PDM&) { PDM::AddRedGem(6); }, "RedGem", "6"},
+      {[](PDM&) { PDM::AddLevel(); }, "Level", "2"},
+      {[](PDM& p) { p.AddGoldCloverExp(0, 0, 3); }, "Exp", "4"},
+      {[](PDM&) { PDM::SetStageLevel(12); }, "StageLelvel", "12"},
+      {[](PDM&) { PDM::AddMaxStageLevel(); }, "StageMaxLv", "1"},
+      {[](PDM&) { PDM::AddStageFlow(0); }, "StageFw", "1"},
+      {[](PDM&) { PDM::AddQuest(); }, "QuestId", "1"},
+      {[](PDM&) { PDM::AddSoulDunKill(); }, "SoulKill", "1"},
+      {[](PDM&) { PDM::SetEnergyDirect(33); }, "Energy", "33"},
+      {[](PDM&) { PDM::SetEnergySeond(30); }, "EnergySeond", "30"},
+      {[](PDM&) { PDM::SetOldLoginTime("Fri, 25 Dec 2026 10:00:00 GMT"); }, "OLD_LOGIN_TIME",
+       "Fri, 25 Dec 2026 10:00:00 GMT"},
+      {[](PDM&) { PDM::SetTodayData(5); }, "ToDayVal", "5"},
+      {[](PDM&) { PDM::AddDayMonsterKill(); }, "DayKill", "1"},
+      {[](PDM&) { PDM::AddRewardSeond(5); }, "RewardSeond", "5"},
+      {[](PDM&) { PDM::AddSkipTicketCount(2); }, "SkipTicket", "2"},
+      {[](PDM&) { PDM::AddDevilTicketCount(2); }, "DevilTicket", "3"},
+      {[](PDM&) { PDM::AddPVPTicketCount(2); }, "PVPTicket", "2"},
+      {[](PDM&) { PDM::AddBattlePass(2, 1); }, "BattlePa2_1", "1"},
+      {[](PDM&) { PDM::SetShophave(3); }, "ShopHave", "8"},
+      {[](PDM&) { PDM::SetBuff(1, 30); }, "Buffs1", "30"},
+      {[](PDM&) { PDM::SetCurrentSkinIndex(2); }, "SkinIndex", "2"},
+      {[](PDM& p) { p.AddSkinLv(5); }, "SkinLv5", "1"},
+      {[](PDM& p) { p.SetEquipSlot(2, 5); }, "EquipSlot2", "5"},
+      {[](PDM&) { PDM::AddEquipItem(2, 27); }, "Item2_27", "0"},
+      {[](PDM&) { PDM::AddEquipItemNon(1, 4); }, "Item1_4", "0"},
+      {[](PDM&) { PDM::AddEquipItemLevel(1, 3); }, "ItemLv1_3", "2"},
+      {[](PDM&) { PDM::AddUpgradeLevel(1, 4); }, "Upgrades1_4", "1"},
+      {[](PDM&) { PDM::AddSkillItem(19); }, "Skill19", "0"},
+      {[](PDM&) { PDM::AddSkillLvItem(4); }, "SkillLv4", "2"},
+      {[](PDM&) { PDM::SetEquipSkill(2, 7); }, "EQSkill2", "7"},
+      {[](PDM&) { PDM::AddPetItem(27); }, "Pet27", "0"},
+      {[](PDM&) { PDM::AddPetLvItem(3); }, "PetLv3", "2"},
+      {[](PDM&) { PDM::SetEquipPet(1, 9); }, "EQPet1", "9"},
+      {[](PDM&) { PDM::GoldStateLevelAdd(7); }, "GoldStateLevel7", "2"},
+      {[](PDM&) { PDM::RedGemStateLevelAdd(5); }, "RedGemStateLevel5", "2"},
+      {[](PDM&) { PDM::RelicsLevelAdd(25); }, "RelicsLevel25", "1"},
+      {[](PDM&) { PDM::RelicsCountAdd(15); }, "RelicsCount15", "1"},
+      {[](PDM&) { PDM::AddAchievements(12); }, "AchievementsCn12", "1"},
+      {[](PDM&) { PDM::AddAchievCU(3, 4); }, "AchievCU3", "4"},
+      {[](PDM&) { PDM::SetBestScore(5); }, "BestScore", "5"},
+      {[](PDM&) { PDM::SetBestScore(5); }, "bsetsend", "100"},
+      {[](PDM&) { PDM::SetCurrentScore(4); }, "cuScore", "4"},
+      {[](PDM&) { PDM::SetStageRanking(1); }, "STRANK", "1"},
+      {[](PDM&) { PDM::SetBossRanking(2); }, "BSRANK", "2"},
+      {[](PDM&) { PDM::SetPVPRanking(3); }, "PVRANK", "3"},
+      {[](PDM&) { PDM::SetPVPRating(4); }, "PVRANT", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    tv::Prefs().DeleteAll();
+    Start();
+    c.op(*pdm);
+    EXPECT_EQ(SecurityPrefs::GetString(c.key, "(absent)"), c.text);
+  }
+  EXPECT_FALSE(PDM::IsBanCheck());
+}
+
+TEST_F(FreshStore, UnguardedWritesTouchOnlyTheirOwnKey) {
   PDM::SetStageLevel(12);
   PDM::SetEquipSkill(2, 7);
   PDM::AddEquipItemNon(1, 4);

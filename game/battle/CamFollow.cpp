@@ -1,0 +1,3 @@
+#include "game/battle/CamFollow.h"
+
+void CamFollow::Awake() { current.Claim(this, "Not Single CamFollow"); }

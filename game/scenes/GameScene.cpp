@@ -1,0 +1,54 @@
+#include "engine/core/GameObject.h"
+#include "game/localisation/LanguageMgr.h"
+#include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/SceneBuild.h"
+#include "game/scenes/ShellLayer.h"
+#include "game/shell/SceneLoader.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/PlayDataManager.h"
+#include "game/state/PowerManager.h"
+
+namespace {
+constexpr int kSoundSources = 8;
+}  // namespace
+
+void BuildGameScene() {
+  // The managers in the order their work needs: texts, then progress, then the equipment sum
+  // (computed when the data manager comes alive), then combat power (computed from that sum).
+  tv::GameObject::Create("LanguageMgr")->AddComponent<LanguageMgr>();
+  tv::GameObject::Create("PlayDataManager")->AddComponent<PlayDataManager>();
+
+  tv::GameObject* canvas =
+      scene_build::UiObject("Canvas", nullptr, {0.0f, 0.0f}, {scene_build::kCanvasWidth, scene_build::kCanvasHeight});
+
+  tv::GameObject* dataObject = tv::GameObject::Create("GameDataManager");
+  dataObject->SetActive(false);
+  dataObject->AddComponent<GameDataManager>()->CanvasTrans = canvas->handle();
+  dataObject->SetActive(true);
+
+  // The top bar carries the combat-power figure, so it is laid out before the power manager
+  // and shown after it.
+  shell_layer::TopBarParts topBar = shell_layer::BuildTopBar(canvas);
+  tv::GameObject* powerObject = tv::GameObject::Create("PowerManager");
+  powerObject->SetActive(false);
+  auto* power = powerObject->AddComponent<PowerManager>();
+  power->TopUIPower = topBar.power->handle<tv::Text>();
+  power->NewPowerPrint = topBar.powerPopup->handle();
+  power->SubPower = topBar.subPower->handle<tv::Text>();
+  power->ArrowImage = topBar.arrow->handle<tv::Image>();
+  powerObject->SetActive(true);
+
+  // The shell's services and windows.
+  shell_layer::BuildImageManager();
+  shell_layer::BuildSoundService(kSoundSources);
+  shell_layer::BuildMusicService();
+  topBar.root->SetActive(true);
+  shell_layer::BuildToasts(canvas);
+  shell_layer::BuildInfoFeed(canvas);
+  shell_layer::BuildSpeechBubble(canvas);
+  const shell_layer::LobbyWindows windows = shell_layer::BuildLobbyWindows(canvas);
+  shell_layer::BuildBottomMenu(canvas, windows);
+  shell_layer::BuildBackKey(windows);
+  shell_layer::BuildLobbyMsg(canvas);
+  tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+}

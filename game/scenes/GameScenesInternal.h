@@ -1,0 +1,5 @@
+#pragma once
+// The scene builders, one per scene.
+void BuildBootScene();
+void BuildLogoScene();
+void BuildGameScene();

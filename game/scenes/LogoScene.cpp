@@ -1,0 +1,32 @@
+#include "engine/core/GameObject.h"
+#include "game/localisation/LanguageMgr.h"
+#include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/LocalLogin.h"
+#include "game/scenes/SceneBuild.h"
+#include "game/scenes/ShellLayer.h"
+#include "game/shell/LoadingImage.h"
+#include "game/shell/SceneLoader.h"
+#include "game/state/PlayDataManager.h"
+
+namespace {
+constexpr int kStartGameMsg = 0;
+}  // namespace
+
+void BuildLogoScene() {
+  // Every text of the scene is looked up through the language manager: it comes alive first.
+  tv::GameObject::Create("LanguageMgr")->AddComponent<LanguageMgr>();
+  tv::GameObject::Create("PlayDataManager")->AddComponent<PlayDataManager>();
+
+  tv::GameObject* canvas =
+      scene_build::UiObject("Canvas", nullptr, {0.0f, 0.0f}, {scene_build::kCanvasWidth, scene_build::kCanvasHeight});
+  scene_build::Label("Title", canvas, {0.0f, 300.0f}, {600.0f, 80.0f}, kStartGameMsg, 48);
+  tv::Text* status = scene_build::TextWidget("ServerMsgText", canvas, {0.0f, -400.0f}, {600.0f, 50.0f}, {}, 24);
+  shell_layer::BuildLobbyMsg(canvas);
+
+  LoadingImage* overlay = shell_layer::BuildLoadingOverlay(canvas);
+  auto* loader = tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+  loader->loaing = overlay->handle<LoadingImage>();
+
+  auto* login = tv::GameObject::Create("Login")->AddComponent<LocalLogin>();
+  login->ServerMsgText = status->handle<tv::Text>();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The shell's content as a headless build supplies it: resource icons, unlock icons, the
+// placeholder and bubble sprites, the twelve effect clips and the six music tracks.
+#include <string>
+
+namespace shell_content {
+// The icon of ResourceKind `kind` (0 gem .. 11 duel ticket).
+std::string ResourceIconPath(int kind);
+// The icon of unlock step `step` (0..9).
+std::string UnlockIconPath(int step);
+inline constexpr const char* kNullIcon = "UI/NullIcon";
+inline constexpr const char* kBubble = "UI/SpeechBubble";
+inline constexpr const char* kBar = "UI/Bar";
+}  // namespace shell_content
+
+void RegisterShellContent();

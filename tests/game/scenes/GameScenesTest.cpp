@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/localisation/LanguageMgr.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/BGMPlayer.h"
+#include "game/shell/BottomBtn.h"
+#include "game/shell/ObjSoundPlayer.h"
+#include "game/shell/OptionManager.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/TopUI.h"
+#include "game/state/GameDataManager.h"
+#include "game/state/PlayDataManager.h"
+#include "game/state/PowerManager.h"
+#include "game/state/SecurityPrefs.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/text/NumberText.h"
+
+namespace {
+
+class GameScenesTest : public ::testing::Test {
+ protected:
+  explicit GameScenesTest(tv::SystemLanguage language = tv::SystemLanguage::English) {
+    tv::Prefs().DeleteAll();
+    tv::Device::SetSystemLanguage(language);
+    RegisterGameScenes();
+  }
+  ~GameScenesTest() override { tv::Device::ClearSystemLanguageOverride(); }
+
+  void Open(const char* scene) {
+    tv::SceneManager::LoadScene(scene);
+    runtime.Step();
+  }
+  tv::GameObject* Find(const std::string& path) {
+    tv::GameObject* canvas = nullptr;
+    for (auto* c : tv::AllComponents())
+      if (c->gameObject().name == "Canvas" && !c->gameObject().parent()) canvas = &c->gameObject();
+    return canvas ? canvas->Find(path) : nullptr;
+  }
+  std::string TextAt(const std::string& path) {
+    tv::GameObject* o = Find(path);
+    tv::Text* t = o ? o->GetComponent<tv::Text>() : nullptr;
+    return t ? t->text : "<none>";
+  }
+
+  tv::Runtime runtime;
+};
+
+TEST_F(GameScenesTest, BootSceneHoldsTheResolutionCapAndASwitcher) {
+  Open(kBootSceneName);
+  EXPECT_TRUE(tv::FindObjectOfType<OptionManager>());
+  EXPECT_TRUE(SceneLoader::current);
+}
+
+TEST_F(GameScenesTest, BattleSceneManagersComeAliveInTheirOrder) {
+  Open(kGameSceneName);
+  ASSERT_TRUE(LanguageMgr::current && PlayDataManager::current && GameDataManager::current && PowerManager::current);
+  const auto order = [](tv::Component* c) { return c->gameObject().creationIndex(); };
+  EXPECT_LT(order(LanguageMgr::current.Get()), order(PlayDataManager::current.Get()));
+  EXPECT_LT(order(PlayDataManager::current.Get()), order(GameDataManager::current.Get()));
+  EXPECT_LT(order(GameDataManager::current.Get()), order(PowerManager::current.Get()));
+  ASSERT_TRUE(TopUI::current);
+  // The figure on the top bar is the one the power manager computed.
+  EXPECT_EQ(TextAt("TopUI/PowerText"), tv::text::FormatDouble(PowerManager::current->CalcPower()));
+}
+
+TEST_F(GameScenesTest, BattleSceneShowsTheShellAsAPlayerSeesIt) {
+  SecurityPrefs::SetString("UserID", "Ann");
+  Open(kGameSceneName);
+  EXPECT_EQ(TextAt("TopUI/LevelText"), "Lv.1");
+  EXPECT_EQ(TextAt("TopUI/IDText"), "Ann");
+  EXPECT_EQ(TextAt("TopUI/RankingText"), "[POLLIK]");
+  EXPECT_EQ(TextAt("TopUI/PowerLabel"), "Combat power");
+  EXPECT_EQ(TextAt("TopUI/ExpText"), "EXP 6.6667%");
+  const char* menu[] = {"Growth", "Weapon", "Skill", "Shop", "Reward", "Dungeon", "Mission Pass", "Artifact", "Friends", "Ranking"};
+  for (int i = 0; i < 10; ++i) {
+    tv::GameObject* entry = Find("BottomBtn/MenuBtn" + std::to_string(i));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->activeSelf(), i == 0) << i;  // a new player has only the first entry
+  }
+  // Hidden labels get their text when first shown.
+  for (int i = 0; i < 10; ++i) Find("BottomBtn/MenuBtn" + std::to_string(i))->SetActive(true);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(TextAt("BottomBtn/MenuBtn" + std::to_string(i) + "/Label"), menu[i]);
+  EXPECT_EQ(TextAt("BottomBtn/LockMainBtnImage/NameText"), "Weapon");
+  EXPECT_EQ(ObjSoundPlayer::current->GamePlaySound.size(), 8u);
+  ASSERT_TRUE(BGMPlayer::current);
+  EXPECT_TRUE(BGMPlayer::current->GetComponent<tv::AudioSource>()->isPlaying());
+  EXPECT_EQ(StatusLine(), "Gold 0  Gems 0  Clover 0  Lv.1  Stage 0");
+}
+
+TEST_F(GameScenesTest, MenuOpensItsWindowAndTheBackKeyClosesIt) {
+  SecurityPrefs::SetDouble("RedGem", 1500.0);
+  Open(kGameSceneName);
+  tv::Input::Click(*Find("BottomBtn/MenuBtn0")->GetComponent<tv::Button>());
+  tv::GameObject* growth = Find("Window0");
+  ASSERT_TRUE(growth->activeSelf());
+  EXPECT_EQ(TextAt("Window0/Title"), "Growth");
+  EXPECT_EQ(TextAt("Window0/RedGemText"), "1500");
+  tv::Input::PressBack();
+  runtime.Step();
+  EXPECT_FALSE(growth->activeSelf());
+  tv::Input::PressBack();
+  runtime.Step();
+  EXPECT_TRUE(Find("OptionWindow")->activeSelf());
+  EXPECT_EQ(TextAt("OptionWindow/Title"), "Settings");
+}
+
+TEST_F(GameScenesTest, FoldButtonShowsTheOptionButtons) {
+  Open(kGameSceneName);
+  tv::Input::Click(*Find("BottomBtn/FoldBtn")->GetComponent<tv::Button>());
+  EXPECT_FALSE(Find("BottomBtn/MenuBtn0")->activeSelf());
+  EXPECT_TRUE(Find("BottomBtn/SettingsBtn")->activeSelf());
+  EXPECT_EQ(TextAt("BottomBtn/QuitBtn/Label"), "Quit Game");
+  tv::Input::Click(*Find("BottomBtn/QuitBtn")->GetComponent<tv::Button>());
+  EXPECT_EQ(TextAt("QuitWindow/Question"), "Quit Game?");
+  tv::Device::ClearQuitRequest();
+  tv::Input::Click(*Find("QuitWindow/YesBtn")->GetComponent<tv::Button>());
+  EXPECT_TRUE(tv::Device::QuitRequested());
+  tv::Device::ClearQuitRequest();
+}
+
+TEST_F(GameScenesTest, OptionsWindowSwitchesMusicAndSetsItsVolume) {
+  Open(kGameSceneName);
+  tv::AudioSource* music = BGMPlayer::current->GetComponent<tv::AudioSource>();
+  ASSERT_TRUE(music->isPlaying());
+  Find("OptionWindow")->SetActive(true);
+  EXPECT_EQ(TextAt("OptionWindow/MusicLabel"), "BGM");
+  tv::Input::Click(*Find("OptionWindow/MusicToggle")->GetComponent<tv::Button>());
+  EXPECT_EQ(SecurityPrefs::GetInt("SoundBGOn", 0), 1);
+  EXPECT_TRUE(music->isPaused());
+  EXPECT_TRUE(Find("OptionWindow/MusicToggle/ActiveObj")->activeSelf());
+
+  tv::Input::SetValue(*Find("OptionWindow/SoundVolume/BSlider")->GetComponent<tv::Slider>(), 0.3f);
+  EXPECT_FLOAT_EQ(tv::Prefs().GetFloat("BVolume", -1.0f), 0.3f);
+  EXPECT_FLOAT_EQ(music->volume(), 0.3f);
+  tv::Input::SetValue(*Find("OptionWindow/SoundVolume/ESlider")->GetComponent<tv::Slider>(), 0.5f);
+  EXPECT_FLOAT_EQ(ObjSoundPlayer::current->GetEvolume(), 0.5f);
+
+  // The stored switch holds in the next battle scene.
+  Open(kGameSceneName);
+  EXPECT_FALSE(BGMPlayer::current->GetComponent<tv::AudioSource>()->isPlaying());
+  EXPECT_FLOAT_EQ(BGMPlayer::current->GetComponent<tv::AudioSource>()->volume(), 0.3f);
+}
+
+class KoreanGameScenesTest : public GameScenesTest {
+ protected:
+  KoreanGameScenesTest() : GameScenesTest(tv::SystemLanguage::Korean) {}
+};
+
+TEST_F(KoreanGameScenesTest, LabelsFollowTheDeviceLanguage) {
+  SecurityPrefs::SetInt("STRANK", 2);
+  Open(kGameSceneName);
+  EXPECT_EQ(TextAt("TopUI/RankingText"), "[2위]");
+  EXPECT_EQ(TextAt("BottomBtn/MenuBtn0/Label"), "성장");
+  EXPECT_EQ(TextAt("BottomBtn/LockMainBtnImage/NameText"), "무기");
+}
+
+TEST(StatusLineTest, EmptyWithoutABattleScene) {
+  tv::Runtime runtime;
+  EXPECT_EQ(StatusLine(), "");
+}
+
+}  // namespace
