@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
@@ -74,22 +75,12 @@ void Animator::WarnOnce(const std::string& line) const {
 }
 
 Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterType wanted, const char* verb) {
-  auto it = params_.find(name);
-  if (it == params_.end()) {
-    if (!controller_) {
-      // A bare animator keeps whatever it is given.
-      return &params_.emplace(std::string(name), Param{wanted}).first->second;
-    }
-    WarnOnce("Animator parameter " + std::string(name) + " does not exist in " + controller_->name);
-    return nullptr;
+  if (!controller_ && params_.find(name) == params_.end()) {
+    // A bare animator keeps whatever it is given.
+    return &params_.emplace(std::string(name), Param{wanted}).first->second;
   }
-  const bool triggerAsBool = wanted == AnimatorParameterType::Bool && it->second.type == AnimatorParameterType::Trigger;
-  if (it->second.type != wanted && !(triggerAsBool && std::string_view(verb) == "read")) {
-    WarnOnce("Animator parameter " + std::string(name) + " is a " + TypeName(it->second.type) + ", not a " +
-             TypeName(wanted));
-    return nullptr;
-  }
-  return &it->second;
+  // Same look-up and warnings as a read; the parameter itself belongs to this (non-const) animator.
+  return const_cast<Param*>(std::as_const(*this).FindParam(name, wanted, verb));
 }
 
 const Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterType wanted, const char* verb) const {

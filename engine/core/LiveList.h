@@ -42,12 +42,6 @@ class LiveList {
     }
   }
 
-  std::vector<T*> Live() {
-    std::vector<T*> out;
-    ForEach([&](T& item) { out.push_back(&item); });
-    return out;
-  }
-
  private:
   void Compact() {
     size_t kept = 0;

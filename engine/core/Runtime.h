@@ -121,7 +121,6 @@ class Runtime {
   void DestroyTree(GameObject& o);
   void DestroyComponentNow(Component& c);
   void StopRoutinesOf(const Component& c);
-  void StopRoutinesOfTree(const GameObject& o);
   void TagChanged(GameObject& o, const std::string& oldTag);
 
   // Frame phases.

@@ -2,19 +2,25 @@
 
 namespace tv {
 
+namespace {
+// Looks the property up by view first so that updating an existing one allocates no key.
+template <class Value>
+void SetProperty(std::map<std::string, Value, std::less<>>& values, std::string_view property, Value value) {
+  auto it = values.find(property);
+  if (it == values.end())
+    values.emplace(std::string(property), value);
+  else
+    it->second = value;
+}
+}  // namespace
+
 std::shared_ptr<Material> Material::Clone() const {
   auto copy = std::make_shared<Material>(*this);
   copy->name = name + " (Instance)";
   return copy;
 }
 
-void Material::SetFloat(std::string_view property, float value) {
-  auto it = floats_.find(property);
-  if (it == floats_.end())
-    floats_.emplace(std::string(property), value);
-  else
-    it->second = value;
-}
+void Material::SetFloat(std::string_view property, float value) { SetProperty(floats_, property, value); }
 
 float Material::GetFloat(std::string_view property) const {
   auto it = floats_.find(property);
@@ -24,11 +30,7 @@ float Material::GetFloat(std::string_view property) const {
 bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
 
 void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
-  auto it = offsets_.find(property);
-  if (it == offsets_.end())
-    offsets_.emplace(std::string(property), offset);
-  else
-    it->second = offset;
+  SetProperty(offsets_, property, offset);
 }
 
 Vector2 Material::GetTextureOffset(std::string_view property) const {

@@ -188,5 +188,3 @@ bool SecurityPrefs::HasKey(std::string_view key) { return tv::Prefs().HasKey(Ent
 void SecurityPrefs::DeleteKey(std::string_view key) { tv::Prefs().DeleteKey(EntryName(key)); }
 void SecurityPrefs::DeleteAll() { tv::Prefs().DeleteAll(); }
 void SecurityPrefs::Save() { tv::Prefs().Save(); }
-
-void SecurityPrefs::Reload() { Material().ready = false; }

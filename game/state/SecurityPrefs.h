@@ -32,9 +32,6 @@ class SecurityPrefs {
   static void DeleteAll();
   static void Save();
 
-  // Derives the key material again from the current settings at the next operation.
-  static void Reload();
-
   static constexpr int keySize = 256;
   static constexpr int blockSize = 128;
   static constexpr int _hashLen = 32;

@@ -423,10 +423,6 @@ void PrefStore::DeleteAll() {
   clearAll_ = true;
 }
 
-void PrefStore::ForEachKey(const std::function<void(std::string_view, ValueType)>& visit) const {
-  for (const auto& [key, entry] : entries_) visit(key, entry.type);
-}
-
 namespace {
 // The log is touched before the store is built, so the log outlives the store at exit and the
 // final save may still report a failure.

@@ -57,8 +57,6 @@ class PrefStore {
   // True when there are changes not yet saved to the file.
   bool Dirty() const { return clearAll_ || !changed_.empty(); }
   size_t size() const { return entries_.size(); }
-  // Every key, in no particular order (tools and tests).
-  void ForEachKey(const std::function<void(std::string_view key, ValueType type)>& visit) const;
 
  private:
   struct Entry {

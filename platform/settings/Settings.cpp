@@ -255,11 +255,6 @@ Settings Settings::Defaults() {
   return s;
 }
 
-Settings Settings::ApplyEnvironment(Settings base) {
-  ApplyEnv(base);
-  return base;
-}
-
 Settings Settings::Load(const std::filesystem::path& file) {
   Settings s = Defaults();
   std::filesystem::path path = file;

@@ -35,8 +35,6 @@ struct Settings {
   // The JSON file (if `file` is empty, the one named by TOLVARIN_SETTINGS, if set), then the
   // environment overrides.
   static Settings Load(const std::filesystem::path& file);
-  // Only the environment overrides, applied to `base`.
-  static Settings ApplyEnvironment(Settings base);
 };
 
 // The settings in force (Defaults until the app sets them at start-up, before other threads run).

@@ -22,14 +22,13 @@
 namespace {
 
 using statetest::FreshStore;
+using statetest::FreshSum;
 using statetest::RecordingDataServer;
+using statetest::StoredSum;
 using PDM = PlayDataManager;
 
 constexpr int kDb = PDM::BanDoubleGroup;
 
-std::string SumKey(int group) { return group == kDb ? "goodsdb" : "goods" + std::to_string(group); }
-int StoredSum(int group) { return SecurityPrefs::GetInt(SumKey(group), -1); }
-int FreshSum(int group) { return group == kDb ? PDM::GetGoodsDoubleDataAll() : PDM::GetGoodsIntDataAll(group); }
 int Ban() { return SecurityPrefs::GetInt("Ban", -1); }
 
 // A started account (starting kit and sums written) with a connected data-server client.

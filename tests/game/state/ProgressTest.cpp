@@ -23,9 +23,11 @@ using statetest::FreshStore;
 using PDM = PlayDataManager;
 
 bool AllSumsConsistent() {
+  using statetest::FreshSum;
+  using statetest::StoredSum;
   for (int g = 0; g < PDM::GoodsGroupCount; ++g)
-    if (PDM::GetGoodsIntDataAll(g) != SecurityPrefs::GetInt("goods" + std::to_string(g), -1)) return false;
-  return PDM::GetGoodsDoubleDataAll() == SecurityPrefs::GetInt("goodsdb", -1);
+    if (FreshSum(g) != StoredSum(g)) return false;
+  return FreshSum(PDM::BanDoubleGroup) == StoredSum(PDM::BanDoubleGroup);
 }
 
 class ProgressTest : public FreshStore {

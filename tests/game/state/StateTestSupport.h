@@ -1,6 +1,7 @@
 #pragma once
 // Test support for the player state: an independent OpenSSL computation of the encrypted
-// store's entries, a fresh store per test, and a data-server client that records its reports.
+// store's entries, a fresh store per test, the checksum sums, and a data-server client that
+// records its reports.
 #include <openssl/evp.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/net/DataServer.h"
+#include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/settings/Settings.h"
@@ -105,6 +107,17 @@ class FreshStore : public ::testing::Test {
     PutStoredText(key, text);
   }
 };
+
+// The stored checksum of a goods group (BanDoubleGroup: the double-valued one) and its sum
+// recomputed from the current values.
+inline std::string SumKey(int group) {
+  return group == PlayDataManager::BanDoubleGroup ? "goodsdb" : "goods" + std::to_string(group);
+}
+inline int StoredSum(int group) { return SecurityPrefs::GetInt(SumKey(group), -1); }
+inline int FreshSum(int group) {
+  return group == PlayDataManager::BanDoubleGroup ? PlayDataManager::GetGoodsDoubleDataAll()
+                                                  : PlayDataManager::GetGoodsIntDataAll(group);
+}
 
 // A data-server client whose connection is up for saving; it records what it would send.
 class RecordingDataServer : public DataServer {

@@ -28,6 +28,19 @@ std::string Reply(std::string_view status, std::string_view headers, std::string
   return r;
 }
 
+// A loopback address whose port the system just handed out and nobody listens on any more.
+sockaddr_in UnusedLoopbackAddress() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return address;
+}
+
 std::string Route(const std::string& path) {
   if (path == "/date") {
     return Reply("200 OK", "Date: Sun, 06 Nov 1994 08:49:37 GMT\r\nX-Other: a\r\n", "hello");
@@ -166,15 +179,7 @@ TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
 }
 
 TEST_F(HttpClientTest, ConnectionRefusedIsReported) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  const int port = ntohs(address.sin_port);
-  ::close(fd);  // nobody listens there now
+  const int port = ntohs(UnusedLoopbackAddress().sin_port);
   const HttpResponse r = Fetch("http://127.0.0.1:" + std::to_string(port) + "/");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.status, 0);
@@ -193,15 +198,8 @@ TEST_F(HttpClientTest, SelfSignedCertificateIsRefused) {
                            key + "' -out '" + cert + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(make.c_str()), 0);
 
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  const sockaddr_in address = UnusedLoopbackAddress();
   const std::string port = std::to_string(ntohs(address.sin_port));
-  ::close(probe);
 
   const pid_t server = ::fork();
   ASSERT_GE(server, 0);
@@ -215,7 +213,7 @@ TEST_F(HttpClientTest, SelfSignedCertificateIsRefused) {
   bool listening = false;
   for (int i = 0; i < 300 && !listening; ++i) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    listening = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    listening = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     if (!listening) std::this_thread::sleep_for(10ms);
   }
