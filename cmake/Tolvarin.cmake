@@ -9,6 +9,8 @@ function(tv_add_library name)
   endif()
 endfunction()
 
+set(TOLVARIN_TEST_CLOCK_URL "http://127.0.0.1:9/")
+
 # tv_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...]): one GoogleTest program, each test a ctest case.
 # Label "core" marks the tests that also run under the sanitizers.
 function(tv_add_test name)
@@ -17,7 +19,13 @@ function(tv_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
+  # Tests never reach outside this machine: the web clock points at a closed loopback port
+  # unless a test serves one itself.
+  set(properties ENVIRONMENT "TOLVARIN_CLOCK_URL=${TOLVARIN_TEST_CLOCK_URL}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties}
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 

@@ -1,8 +1,11 @@
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "game/battle/CamFollow.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
+#include "game/shell/ClockAndOptions.h"
 #include "game/shell/SceneLoader.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
@@ -49,6 +52,22 @@ void BuildGameScene() {
   const shell_layer::LobbyWindows windows = shell_layer::BuildLobbyWindows(canvas);
   shell_layer::BuildBottomMenu(canvas, windows);
   shell_layer::BuildBackKey(windows);
+
+  // The battle camera looks down on the stage; screenshots are taken with it and the
+  // power-save cover switches it off.
+  tv::GameObject* cameraObject = tv::GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform().localPosition = {0.0f, 14.0f, -10.0f};
+  cameraObject->transform().LookAt({0.0f, 0.0f, 0.0f});
+  auto* camera = cameraObject->AddComponent<tv::Camera>();
+  cameraObject->AddComponent<CamFollow>()->MainCam = camera->handle<tv::Camera>();
+
+  // The lobby clock and energy, play time, the power-save cover and the developer tools,
+  // hooked into the options window.
+  ClockAndOptions tools;
+  tools.optionWindow = windows.options;
+  tools.switches = windows.switches;
+  BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
 }

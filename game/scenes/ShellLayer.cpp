@@ -96,9 +96,10 @@ tv::Slider* VolumeSlider(const std::string& name, tv::GameObject* parent, tv::Ve
 // The options window: the three switches (all sound paused, music off, post-processing on)
 // and the two volume sliders. The switches' first application runs from an object outside
 // the hidden window, so it happens when the scene starts.
-tv::GameObject* BuildOptionsWindow(tv::GameObject* canvas) {
+tv::GameObject* BuildOptionsWindow(tv::GameObject* canvas, SoundOnOff*& switchesOut) {
   tv::GameObject* window = Window("OptionWindow", canvas, kSettingsMsg, {600.0f, 640.0f});
   auto* switches = tv::GameObject::Create("SoundOnOff")->AddComponent<SoundOnOff>();
+  switchesOut = switches;
   const tv::Handle<SoundOnOff> handle = switches->handle<SoundOnOff>();
 
   Label("SoundLabel", window, {-120.0f, 160.0f}, {240.0f, 40.0f}, kSoundMsg, 24);
@@ -165,7 +166,8 @@ LobbyMsg* BuildLobbyMsg(tv::GameObject* canvas) {
   panel->onClick.AddListener([handle = panel->gameObject().handle()] {
     if (handle) handle->SetActive(false);
   });
-  TextWidget("msgtex", &panel->gameObject(), {0.0f, 0.0f}, {560.0f, 260.0f}, {}, 28);
+  box->msgtex = TextWidget("msgtex", &panel->gameObject(), {0.0f, 0.0f}, {560.0f, 260.0f}, {}, 28)->handle<tv::Text>();
+  box->Msgbtn = panel->gameObject().handle();
   root->SetActive(true);
   return box;
 }
@@ -220,8 +222,10 @@ SystemMsgMgr* BuildToasts(tv::GameObject* canvas) {
   tv::GameObject* rows = UiObject("MsgPar", canvas, {0.0f, 260.0f}, {600.0f, 0.0f});
   rows->AddComponent<tv::VerticalLayoutGroup>()->spacing = 6.0f;
   tv::GameObject* info = UiObject("SubMsgPar", canvas, {0.0f, -380.0f}, {400.0f, 30.0f});
-  (void)rows;
-  (void)info;
+  toasts->MsgPar = rows->handle();
+  toasts->subMsgPar = info->handle();
+  toasts->toastTemplate = shell_templates::kToastRow;
+  toasts->infoTemplate = shell_templates::kInfoLine;
   root->SetActive(true);
   return toasts;
 }
@@ -251,7 +255,7 @@ LobbyWindows BuildLobbyWindows(tv::GameObject* canvas) {
   ImageWidget("RedGemIcon", growth, {-60.0f, 360.0f}, {36.0f, 36.0f}, shell_content::ResourceIconPath(3));
   hero->RedGemText = TextWidget("RedGemText", growth, {60.0f, 360.0f}, {160.0f, 36.0f}, {}, 22)->handle<tv::Text>();
 
-  w.options = BuildOptionsWindow(canvas);
+  w.options = BuildOptionsWindow(canvas, w.switches);
 
   w.quit = Window("QuitWindow", canvas, kQuitGameMsg, {520.0f, 320.0f});
   Label("Question", w.quit, {0.0f, 20.0f}, {440.0f, 60.0f}, kQuitQuestionMsg, 26);

@@ -16,6 +16,7 @@ class KeyOptionActive;
 class LoadingImage;
 class LobbyMsg;
 class ObjSoundPlayer;
+class SoundOnOff;
 class StoryTalkWindow;
 class SystemMsgMgr;
 class TopUI;
@@ -45,6 +46,7 @@ InfoMsgManager* BuildInfoFeed(tv::GameObject* canvas);
 struct LobbyWindows {
   std::vector<tv::GameObject*> menuWindows;  // one per menu entry, hidden
   tv::GameObject* options;
+  SoundOnOff* switches;  // the options window's switches, on an object of their own
   tv::GameObject* quit;
   tv::GameObject* nameWindow;
 };

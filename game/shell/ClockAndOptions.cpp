@@ -141,7 +141,9 @@ void BuildPowerSaveCover(tv::GameObject* uiRoot, ClockAndOptions& out) {
   out.unlockHandle = handle;
 }
 
-void BuildOptionWindow(tv::GameObject* uiRoot, tv::Camera* mainCamera, ClockAndOptions& out) {
+// A plain options window with the three switches and two sliders, for a layout that has none
+// of its own.
+void BuildOptionWindow(tv::GameObject* uiRoot, ClockAndOptions& out) {
   tv::GameObject* window = Ui("OptionWindow", uiRoot, {0.0f, 0.0f}, {640.0f, 900.0f}, false);
   window->AddComponent<tv::Image>();
   const Switch sound = MakeSwitch("SoundToggle", window, {150.0f, 300.0f});
@@ -156,15 +158,9 @@ void BuildOptionWindow(tv::GameObject* uiRoot, tv::Camera* mainCamera, ClockAndO
   // On a shown object of its own, so that it applies the stored switches when the scene starts
   // although the options window is still closed.
   auto* switches = tv::GameObject::Create("SoundOnOff", uiRoot)->AddComponent<SoundOnOff>();
-  switches->BatScreen = out.powerSaveCover->handle();
   switches->soundtoggle = H(sound.toggle);
   switches->soundBGtoggle = H(music.toggle);
   switches->Grapictoggle = H(graphics.toggle);
-  if (mainCamera) {
-    tv::PostProcessing* post = mainCamera->gameObject().GetComponent<tv::PostProcessing>();
-    if (!post) post = mainCamera->gameObject().AddComponent<tv::PostProcessing>();
-    switches->post = H(post);
-  }
 
   tv::Handle<SoundOnOff> switchesRef = H(switches);
   sound.button->onClick.AddListener([switchesRef] {
@@ -183,17 +179,6 @@ void BuildOptionWindow(tv::GameObject* uiRoot, tv::Camera* mainCamera, ClockAndO
   effectVolume->onValueChanged.AddListener([volumesRef](float v) {
     if (SoundVolume* s = volumesRef.Get()) s->SetEVolume(v);
   });
-  tv::Handle<tv::GameObject> coverRef = out.powerSaveCover->handle();
-  out.powerSaveButton = MakeButton("PowerSaveButton", window, {0.0f, -220.0f}, [coverRef] {
-    if (tv::GameObject* c = coverRef.Get()) c->SetActive(true);
-  });
-
-  auto* capture = tv::GameObject::Create("Screencapture", uiRoot)->AddComponent<Screencapture>();
-  capture->camera = H(mainCamera);
-  tv::Handle<Screencapture> captureRef = H(capture);
-  out.captureButton = MakeButton("ScreenShotButton", window, {0.0f, -320.0f}, [captureRef] {
-    if (Screencapture* c = captureRef.Get()) c->ClickScreenShot();
-  });
 
   out.optionWindow = window;
   out.switches = switches;
@@ -201,6 +186,28 @@ void BuildOptionWindow(tv::GameObject* uiRoot, tv::Camera* mainCamera, ClockAndO
   out.soundButton = sound.button;
   out.musicButton = music.button;
   out.graphicsButton = graphics.button;
+}
+
+// What the options window reaches beyond the switches: the power-save cover that the switches
+// reopen after a reload, the camera's post-processing, and the developer tools' buttons.
+void AttachTools(tv::GameObject* uiRoot, tv::Camera* mainCamera, ClockAndOptions& out) {
+  out.switches->BatScreen = out.powerSaveCover->handle();
+  if (mainCamera) {
+    tv::PostProcessing* post = mainCamera->gameObject().GetComponent<tv::PostProcessing>();
+    if (!post) post = mainCamera->gameObject().AddComponent<tv::PostProcessing>();
+    out.switches->post = H(post);
+  }
+  tv::Handle<tv::GameObject> coverRef = out.powerSaveCover->handle();
+  out.powerSaveButton = MakeButton("PowerSaveButton", out.optionWindow, {0.0f, -220.0f}, [coverRef] {
+    if (tv::GameObject* c = coverRef.Get()) c->SetActive(true);
+  });
+
+  auto* capture = tv::GameObject::Create("Screencapture", uiRoot)->AddComponent<Screencapture>();
+  capture->camera = H(mainCamera);
+  tv::Handle<Screencapture> captureRef = H(capture);
+  out.captureButton = MakeButton("ScreenShotButton", out.optionWindow, {0.0f, -320.0f}, [captureRef] {
+    if (Screencapture* c = captureRef.Get()) c->ClickScreenShot();
+  });
   out.capture = capture;
 }
 
@@ -216,9 +223,14 @@ void BuildFpsDisplay(tv::GameObject* uiRoot, ClockAndOptions& out) {
 
 ClockAndOptions BuildClockAndOptions(tv::GameObject* uiRoot, tv::Camera* mainCamera) {
   ClockAndOptions out;
-  BuildLobbyClock(uiRoot, out);
-  BuildPowerSaveCover(uiRoot, out);
-  BuildOptionWindow(uiRoot, mainCamera, out);
-  BuildFpsDisplay(uiRoot, out);
+  BuildOptionWindow(uiRoot, out);
+  BuildClockAndTools(uiRoot, mainCamera, out);
   return out;
+}
+
+void BuildClockAndTools(tv::GameObject* uiRoot, tv::Camera* mainCamera, ClockAndOptions& options) {
+  BuildLobbyClock(uiRoot, options);
+  BuildPowerSaveCover(uiRoot, options);
+  if (options.optionWindow && options.switches) AttachTools(uiRoot, mainCamera, options);
+  BuildFpsDisplay(uiRoot, options);
 }

@@ -38,6 +38,12 @@ struct ClockAndOptions {
 inline constexpr float kHandleRest = -200.0f;
 inline constexpr float kHandleTop = 0.0f;
 
-// Builds everything under `uiRoot`. `mainCamera` (may be null) gets the post-processing the
+// Builds the lobby clock, the power-save cover and the developer tools under `uiRoot`, for a
+// scene that lays out its own options window: `options.optionWindow` and `options.switches`
+// (when set) get the cover, the camera's post-processing and the tools' buttons.
+void BuildClockAndTools(tv::GameObject* uiRoot, tv::Camera* mainCamera, ClockAndOptions& options);
+
+// Builds everything under `uiRoot`, with a plain options window of its own. `mainCamera`
+// (may be null) gets the post-processing the
 // graphics switch drives, and is the camera the screenshots are taken with.
 ClockAndOptions BuildClockAndOptions(tv::GameObject* uiRoot, tv::Camera* mainCamera);

@@ -229,7 +229,9 @@ void ApplyEnv(Settings& s) {
 }
 
 Settings& Storage() {
-  static Settings settings = Settings::Defaults();
+  // Until the program sets its own, the settings are the built-in defaults with the file named
+  // by TOLVARIN_SETTINGS and the environment's overrides.
+  static Settings settings = Settings::Load({});
   return settings;
 }
 

@@ -166,6 +166,9 @@ TEST_F(BootScenario, SuspendedAccountQuitsSixSecondsAfterTheBattleSceneComesUp) 
   EXPECT_FALSE(tv::Device::QuitRequested());
   Step(1);
   EXPECT_TRUE(tv::Device::QuitRequested());
+  ASSERT_TRUE(LobbyMsg::current->Msgbtn);
+  EXPECT_TRUE(LobbyMsg::current->Msgbtn->activeSelf());
+  EXPECT_EQ(LobbyMsg::current->msgtex->text, "Suspended account");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ class RunnerClockScenario : public ::testing::Test {
   // Plays 8 simulated seconds at 4x real time: long enough for boot, sign-in and the battle
   // scene's first clock reading, paced so that the loopback reply arrives in time.
   int Play() {
-    const std::string command = std::string(TOLVARIN_RUNNER) + " --seconds 8 --speed 4 --quiet --profile '" +
+    // The settings file names the clock; no environment override may stand in for it.
+    const std::string command = "env -u TOLVARIN_CLOCK_URL " + std::string(TOLVARIN_RUNNER) + " --seconds 8 --speed 4 --quiet --profile '" +
                                 (root_ / "profile").string() + "' --settings '" + settingsFile_.string() +
                                 "' > '" + (root_ / "run.log").string() + "' 2>&1";
     return std::system(command.c_str());

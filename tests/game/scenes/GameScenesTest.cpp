@@ -13,6 +13,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/shell/BGMPlayer.h"
 #include "game/shell/BottomBtn.h"
+#include "game/shell/LobbyMsg.h"
+#include "game/shell/SystemMsgMgr.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/OptionManager.h"
 #include "game/shell/SceneLoader.h"
@@ -95,6 +97,33 @@ TEST_F(GameScenesTest, BattleSceneShowsTheShellAsAPlayerSeesIt) {
   ASSERT_TRUE(BGMPlayer::current);
   EXPECT_TRUE(BGMPlayer::current->GetComponent<tv::AudioSource>()->isPlaying());
   EXPECT_EQ(StatusLine(), "Gold 0  Gems 0  Clover 0  Lv.1  Stage 0");
+  EXPECT_EQ(TextAt("SubMsgPar/InfoMsg"), "You have connected to the server.");
+}
+
+TEST_F(GameScenesTest, RewardToastsStackUnderTheToastParent) {
+  Open(kGameSceneName);
+  ASSERT_TRUE(SystemMsgMgr::current);
+  SystemMsgMgr::current->MsgActive(SystemMsgMgr::current->ResourceGetMsg(1, 123456.0));
+  SystemMsgMgr::current->AddMsg("Complete!");
+  tv::GameObject* rows = Find("MsgPar");
+  ASSERT_EQ(rows->children().size(), 2u);
+  EXPECT_EQ(TextAt("MsgPar/SystemMsg/MsgText"), "gold x1234b Get");
+  EXPECT_EQ(TextAt("MsgPar/SystemMsg/ItemSlot/PriceText"), "x1234b");
+  EXPECT_EQ(Find("MsgPar/SystemMsg/ItemSlot/Icon")->GetComponent<tv::Image>()->spritePath(), "UI/Resource/1");
+  runtime.Step();  // the stack lays its rows out from the top down
+  EXPECT_GT(rows->children()[0]->transform().localPosition.y, rows->children()[1]->transform().localPosition.y);
+  for (int i = 0; i < 4 * 64; ++i) runtime.Step();
+  EXPECT_TRUE(rows->children().empty());
+}
+
+TEST_F(GameScenesTest, FailureBoxShowsItsTextUntilTapped) {
+  Open(kGameSceneName);
+  LobbyMsg::current->OnTextMsg("Failed to connect server");
+  tv::GameObject* box = Find("Msgbtn");
+  ASSERT_TRUE(box->activeSelf());
+  EXPECT_EQ(TextAt("Msgbtn/msgtex"), "Failed to connect server");
+  tv::Input::Click(*box->GetComponent<tv::Button>());
+  EXPECT_FALSE(box->activeSelf());
 }
 
 TEST_F(GameScenesTest, MenuOpensItsWindowAndTheBackKeyClosesIt) {
