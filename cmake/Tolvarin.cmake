@@ -9,7 +9,10 @@ function(tv_add_library name)
   endif()
 endfunction()
 
+# The test programs' shared main (tests/support/TestMain.cpp): keeps the web clock on loopback.
 set(TOLVARIN_TEST_CLOCK_URL "http://127.0.0.1:9/")
+add_library(tv_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestMain.cpp)
+target_link_libraries(tv_test_main PUBLIC GTest::gmock GTest::gtest Threads::Threads)
 
 # tv_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...]): one GoogleTest program, each test a ctest case.
 # Label "core" marks the tests that also run under the sanitizers.
@@ -17,16 +20,13 @@ function(tv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tv_test_main)
   include(GoogleTest)
-  # Tests never reach outside this machine: the web clock points at a closed loopback port
-  # unless a test serves one itself.
-  set(properties ENVIRONMENT "TOLVARIN_CLOCK_URL=${TOLVARIN_TEST_CLOCK_URL}")
+  set(properties)
   if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
+    set(properties PROPERTIES LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties}
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 # tv_add_bench(NAME SOURCES ... [DEPS ...])

@@ -34,12 +34,14 @@ class LiveList {
   // seen from the next visit on; entries destroyed during it are skipped.
   template <class Visit>
   void ForEach(Visit&& visit) {
-    Compact();
+    if (visiting_ == 0) Compact();  // a nested visit must not shrink the list under the outer one
+    ++visiting_;
     const size_t count = items_.size();
     for (size_t i = 0; i < count; ++i) {
       T* item = items_[i].Get();  // items_ may grow inside visit: index, never hold a reference
       if (item) visit(*item);
     }
+    --visiting_;
   }
 
  private:
@@ -52,6 +54,7 @@ class LiveList {
 
   Runtime* owner_ = nullptr;
   std::vector<Handle<T>> items_;
+  int visiting_ = 0;
 };
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -78,7 +79,7 @@ void Runtime::OnShutdown(std::function<void()> run) { shutdownHooks_.push_back(s
 // The frame
 
 void Runtime::Step(double unscaledDelta) {
-  if (unscaledDelta < 0.0) unscaledDelta = 0.0;
+  if (!(unscaledDelta >= 0.0) || !std::isfinite(unscaledDelta)) unscaledDelta = 0.0;
   // A switch asked for between frames (for example the first scene) applies before anything runs.
   if (switchPending_) ApplySceneSwitch();
 
@@ -108,6 +109,10 @@ void Runtime::Step(double unscaledDelta) {
 }
 
 void Runtime::RunFor(double seconds, double step) {
+  if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(seconds)) {
+    Log::Error("RunFor needs a positive, finite step and duration");
+    return;
+  }
   const double end = unscaledTime_ + seconds - kTimeTolerance;
   while (unscaledTime_ < end) Step(step);
 }
@@ -282,8 +287,10 @@ void Runtime::ApplySceneSwitch() {
   FreeDestroyed();
   activeScene_ = name;
   activeSceneId_ = nextSceneId_++;
+  // A queued load is done once a switch is applied, also when a later request replaced its
+  // scene: nobody may wait for it forever.
   std::erase_if(backgroundLoads_, [&](const std::shared_ptr<AsyncOperation>& op) {
-    if (!op->switchQueued_ || op->scene_ != name) return false;
+    if (!op->switchQueued_) return false;
     op->progress_ = 1.0f;
     op->done_ = true;
     return true;

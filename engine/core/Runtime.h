@@ -63,7 +63,7 @@ class Runtime {
   double deltaTime() const { return deltaTime_; }
   double unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  void SetTimeScale(float s) { timeScale_ = s >= 0.0f && s <= 1e6f ? s : 0.0f; }  // NaN and negatives stop time
   long long frameCount() const { return frameCount_; }
 
   // Scenes.

@@ -105,7 +105,12 @@ void LobbyTimeSaver::ApplyReading(std::int64_t nowUtc) {
     PlayDataManager::SetOldLoginTime(nowText);
     return;
   }
-  const std::int64_t span = nowUtc - *old;
+  std::int64_t span = 0;
+  if (__builtin_sub_overflow(nowUtc, static_cast<std::int64_t>(*old), &span) || span == INT64_MIN) {
+    tv::Log::Warning("OLD_LOGIN_TIME is out of range; this reading only records the time");
+    PlayDataManager::SetOldLoginTime(nowText);
+    return;
+  }
 
   PlayDataManager::SetTodayData(LocalDayOfMonth(nowUtc));
 

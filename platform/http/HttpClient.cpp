@@ -302,9 +302,14 @@ void HttpClient::Poll() {
   {
     std::lock_guard lock(mutex_);
     ready.swap(done_);
-    for (const auto& job : ready) std::erase(active_, job);
   }
   for (const auto& job : ready) {
+    // Each job leaves the active list only as it is delivered, so that a completion earlier in
+    // this batch can still cancel it (for example by destroying its owner).
+    {
+      std::lock_guard lock(mutex_);
+      std::erase(active_, job);
+    }
     if (job->cancelled.load()) continue;
     if (!job->response.ok) Log::Debug("HTTP request failed: " + job->response.error);
     if (job->done) job->done(job->response);

@@ -133,7 +133,11 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
     fs::rename(file, target, ec);
     if (ec) return std::nullopt;
     for (std::string_view side : {"-wal", "-shm"}) {
-      if (fs::exists(WithSuffix(file, side), ec)) fs::rename(WithSuffix(file, side), WithSuffix(target, side), ec);
+      const fs::path sideFile = WithSuffix(file, side);
+      if (!fs::exists(sideFile, ec)) continue;
+      fs::rename(sideFile, WithSuffix(target, side), ec);
+      // A stale log left beside the fresh store would be replayed into it.
+      if (ec) fs::remove(sideFile, ec);
     }
     return target;
   }

@@ -78,12 +78,17 @@ void ClockServer::Serve() {
     if (::poll(&p, 1, 50) <= 0) continue;
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    // Read the request head (bounded); its content does not matter.
+    // Read the request head (bounded in size and to one second in all); its content does not
+    // matter, and a silent client must not hold up the others or a stop.
     std::string head;
     char buffer[1024];
-    for (int i = 0; i < 16 && head.find("\r\n\r\n") == std::string::npos; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (running_ && head.find("\r\n\r\n") == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
       pollfd c{fd, POLLIN, 0};
-      if (::poll(&c, 1, 1000) <= 0) break;
+      if (::poll(&c, 1, static_cast<int>(std::min<long long>(left.count(), 50))) < 0) break;
+      if (!(c.revents & POLLIN)) continue;
       const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
       if (n <= 0) break;
       head.append(buffer, static_cast<size_t>(n));

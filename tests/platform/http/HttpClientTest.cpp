@@ -201,10 +201,11 @@ TEST_F(HttpClientTest, SelfSignedCertificateIsRefused) {
   const sockaddr_in address = UnusedLoopbackAddress();
   const std::string port = std::to_string(ntohs(address.sin_port));
 
+  // Everything the child needs is made before the fork: it may only exec or exit.
+  const std::string accept = "127.0.0.1:" + port;
   const pid_t server = ::fork();
   ASSERT_GE(server, 0);
   if (server == 0) {
-    const std::string accept = "127.0.0.1:" + port;
     ::execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert", cert.c_str(),
              "-key", key.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);

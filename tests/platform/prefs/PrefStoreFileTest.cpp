@@ -256,7 +256,8 @@ TEST_F(PrefStoreFile, KilledDuringSaveLeavesAllOrNothing) {
   }
 
   int sawOld = 0, sawNew = 0;
-  for (const double fraction : {0.05, 0.25, 0.5, 0.75, 1.0, 3.0}) {
+  constexpr double kAfterTheSave = 3.0;
+  for (const double fraction : {0.05, 0.25, 0.5, 0.75, 1.0, kAfterTheSave}) {
     SCOPED_TRACE("kill at " + std::to_string(fraction) + " of the save");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -271,14 +272,22 @@ TEST_F(PrefStoreFile, KilledDuringSaveLeavesAllOrNothing) {
       if (::write(ready[1], &go, 1) != 1) ::_exit(3);
       store.Save();
       store.CloseWithoutSave();
+      const char saved = 's';
+      if (::write(ready[1], &saved, 1) != 1) ::_exit(4);
       ::pause();  // wait for the kill even when the save has finished
       ::_exit(0);
     }
     ::close(ready[1]);
     char go = 0;
     ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    if (fraction == kAfterTheSave) {
+      // However loaded the machine, this round kills only once the save has returned.
+      char saved = 0;
+      ASSERT_EQ(::read(ready[0], &saved, 1), 1);
+    } else {
+      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(saveTime * fraction));
+    }
     ::close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(saveTime * fraction));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -305,7 +314,7 @@ TEST_F(PrefStoreFile, KilledDuringSaveLeavesAllOrNothing) {
       ASSERT_TRUE(store.Save());
     }
   }
-  // The last kill comes well after the save: at least that one must have kept the batch.
+  // The last kill comes after the save returned: that one must have kept the batch.
   EXPECT_GE(sawNew, 1);
   std::cout << "rounds with the old state: " << sawOld << ", with the new state: " << sawNew
             << " (save takes " << saveTime.count() / 1000 << " ms)\n";
