@@ -105,7 +105,8 @@ int Runner::Run() {
       std::this_thread::sleep_until(due);
     }
   }
-  PrintStatus(simulated, true);
+  // The closing line, unless the last minute's line has just said the same.
+  if (terminal_ || nextStatus - kStatusEvery + 1e-9 < simulated) PrintStatus(simulated, true);
   if (!tv::Prefs().Save()) exitCode = 1;
   return exitCode;
 }
