@@ -41,7 +41,7 @@ using scene_build::UiObject;
 
 namespace {
 
-constexpr int kRestartMsg = 1108;
+constexpr int kRestartMsg = 684;  // "Retry"
 constexpr int kRedGemMsg = 831;
 constexpr int kCombatPowerMsg = 1256;
 constexpr int kSettingsMsg = 1107;

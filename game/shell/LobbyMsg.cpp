@@ -20,7 +20,9 @@ void LobbyMsg::Awake() {
 
 void LobbyMsg::OnDestroy() {
   current.Release(this);
-  // A scene change would drop the pending quit with this box; a failed game must still end.
+  // A scene change would drop the pending store page and quit with this box; the player must
+  // still see the update page, and a failed game must still end.
+  if (storePagePending_) OpenURLUpdate();
   if (quitPending_) ExitGame();
 }
 
@@ -43,6 +45,7 @@ void LobbyMsg::ExitGame() {
 
 void LobbyMsg::OnUpdateReq() {
   OnTextMsg(ShellMsg(kUpdateRequiredMsg));
+  storePagePending_ = true;
   Invoke("OpenURLUpdate", kStorePageDelay, [this] { OpenURLUpdate(); });
 }
 
@@ -52,6 +55,7 @@ void LobbyMsg::OnUpdateReqQuit() {
 }
 
 void LobbyMsg::OpenURLUpdate() {
+  storePagePending_ = false;
   const std::string& url = tv::CurrentSettings().storeUpdateUrl;
   if (url.empty()) {
     tv::Log::Warning("LobbyMsg: no store page address is set; the update page is not opened");

@@ -43,4 +43,5 @@ class LobbyMsg : public tv::Component {
 
  private:
   bool quitPending_ = false;  // GameFailed was called and the quit has not happened yet
+  bool storePagePending_ = false;  // OnUpdateReq was called and the store page is not open yet
 };

@@ -9,8 +9,7 @@ constexpr float kShownTime = 4.0f;
 }  // namespace
 
 void StoryTalkWindow::Awake() {
-  PlayDataManager* data = PlayDataManager::current.Get();
-  const int stage = data ? data->GetStageLevel() : -1;
+  const int stage = PlayDataManager::GetStageLevel();
   // The villagers' lines are the same Korean in every language.
   if (stage == 0) MsgList.emplace_back("어!? 용사님! 용사님이 오셨다!");
   if (stage == 1) MsgList.emplace_back("악마를 한번에 처리하시다니 대단해요!!");

@@ -247,6 +247,17 @@ TEST_F(LobbyMsgTest, SceneChangeDuringTheWaitDoesNotCancelTheQuit) {
   EXPECT_TRUE(tv::Device::QuitRequested());
 }
 
+TEST_F(LobbyMsgTest, SceneChangeDuringTheWaitStillOpensTheStorePage) {
+  Box b = MakeBox();
+  b.box->OnUpdateReqQuit();
+  world.Step(10);
+  EXPECT_TRUE(tv::Device::OpenedUrls().empty());
+  tv::Destroy(&b.box->gameObject());
+  world.Step();
+  EXPECT_EQ(tv::Device::OpenedUrls().size(), 1u);
+  EXPECT_TRUE(tv::Device::QuitRequested());
+}
+
 TEST_F(LobbyMsgTest, NoSuspensionNoBox) {
   Box b = MakeBox();
   world.RunSeconds(8.0);
