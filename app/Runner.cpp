@@ -7,10 +7,11 @@
 #include <system_error>
 #include <thread>
 
-#include "app/BootScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "game/scenes/GameScenes.h"
 #include "platform/device/Device.h"
 #include "platform/http/HttpClient.h"
 #include "platform/prefs/PrefStore.h"
@@ -54,7 +55,9 @@ bool Runner::PrepareProfile() {
 
 void Runner::PrintStatus(double simulated, bool final) {
   if (options_.quiet) return;
-  const std::string line = "t=" + tv::text::FormatFixed(simulated, 0) + "s " + GameStatusLine();
+  std::string status = StatusLine();
+  if (status.empty()) status = "scene " + tv::SceneManager::ActiveSceneName();
+  const std::string line = "t=" + tv::text::FormatFixed(simulated, 0) + "s " + status;
   if (terminal_) {
     const double fraction = std::min(1.0, simulated / options_.seconds);
     std::fprintf(stdout, "\r%s %s%s", Bar(fraction, 30).c_str(), line.c_str(), final ? "\n" : "");
@@ -76,8 +79,8 @@ int Runner::Run() {
   tv::Runtime runtime;
   // Web replies finished on worker threads reach the game at the start of a frame.
   runtime.AddSystem(tv::FramePhase::BeginFrame, "http", [] { tv::HttpClient::Global().Poll(); });
-  RegisterBootScenes();
-  runtime.LoadScene(FirstSceneName());
+  RegisterGameScenes();
+  runtime.LoadScene(kBootSceneName);
 
   const auto realStart = std::chrono::steady_clock::now();
   double simulated = 0.0;

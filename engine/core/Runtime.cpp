@@ -19,13 +19,11 @@ constexpr double kTimeTolerance = 1e-7;
 
 }  // namespace
 
-std::unordered_map<std::string, SceneBuilder>& SceneRegistryForManager() {
+// Scene builders live for the whole process; SceneManager's functions (Scene.cpp) fill it.
+std::unordered_map<std::string, SceneBuilder>& SceneRegistry() {
   static std::unordered_map<std::string, SceneBuilder> registry;
   return registry;
 }
-namespace {
-std::unordered_map<std::string, SceneBuilder>& SceneRegistry() { return SceneRegistryForManager(); }
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Construction

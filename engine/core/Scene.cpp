@@ -4,11 +4,11 @@
 
 namespace tv {
 // The registry itself lives in Runtime.cpp next to the switch that reads it.
-std::unordered_map<std::string, SceneBuilder>& SceneRegistryForManager();
+std::unordered_map<std::string, SceneBuilder>& SceneRegistry();
 
 namespace SceneManager {
-void Register(std::string name, SceneBuilder builder) { SceneRegistryForManager()[std::move(name)] = std::move(builder); }
-bool Has(std::string_view name) { return SceneRegistryForManager().contains(std::string(name)); }
+void Register(std::string name, SceneBuilder builder) { SceneRegistry()[std::move(name)] = std::move(builder); }
+bool Has(std::string_view name) { return SceneRegistry().contains(std::string(name)); }
 void LoadScene(std::string_view name) { Runtime::Current().LoadScene(std::string(name)); }
 std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
   return Runtime::Current().LoadSceneAsync(std::string(name));
