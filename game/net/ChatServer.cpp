@@ -1,0 +1,8 @@
+#include "game/net/ChatServer.h"
+
+void ChatServer::Awake() {
+  if (!current.ClaimOrDestroy(this, "Double ChatServer")) return;
+  EnterAccountServer(GameServerKind::Chat);
+}
+
+void ChatServer::OnDestroy() { current.Release(this); }

@@ -1,0 +1,8 @@
+#include "game/net/RankServer.h"
+
+void RankServer::Awake() {
+  if (!current.ClaimOrDestroy(this, "Double RankServer")) return;
+  EnterAccountServer(GameServerKind::Ranking);
+}
+
+void RankServer::OnDestroy() { current.Release(this); }
