@@ -39,6 +39,7 @@ void CPacket::set_protocol(std::int16_t protocol_id) {
 }
 
 void CPacket::WriteRaw(const void* bytes, int size) {
+  if (size == 0) return;  // an empty string's data may be null
   std::memcpy(buffer_.data() + position_, bytes, static_cast<size_t>(size));
   position_ += size;
 }
@@ -141,7 +142,7 @@ void CPacket::copy_to(CPacket& target) const {
 
 void CPacket::overwrite(std::span<const std::uint8_t> source, int position) {
   const size_t n = source.size() < buffer_.size() ? source.size() : buffer_.size();
-  std::memcpy(buffer_.data(), source.data(), n);
+  if (n > 0) std::memcpy(buffer_.data(), source.data(), n);
   position_ = position < 0 ? 0 : (position > PACKSIZE ? PACKSIZE : position);
 }
 
