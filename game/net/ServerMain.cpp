@@ -1,7 +1,7 @@
 #include "game/net/ServerMain.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 void ServerMain::enter(const std::string& DnsName, int port) {
   if (!StartConnection(DnsName, port)) {

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace tv::server {
 namespace {

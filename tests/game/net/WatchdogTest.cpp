@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Time.h"
 #include "game/net/ServerMain.h"
 #include "tests/game/shell/ShellTestWorld.h"
