@@ -2,6 +2,7 @@
 
 void ChatServer::Awake() {
   if (!current.ClaimOrDestroy(this, "Double ChatServer")) return;
+  AddNetworkManager();
   EnterAccountServer(GameServerKind::Chat);
 }
 

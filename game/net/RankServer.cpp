@@ -2,6 +2,7 @@
 
 void RankServer::Awake() {
   if (!current.ClaimOrDestroy(this, "Double RankServer")) return;
+  AddNetworkManager();
   EnterAccountServer(GameServerKind::Ranking);
 }
 

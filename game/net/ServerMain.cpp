@@ -1,13 +1,27 @@
 #include "game/net/ServerMain.h"
 
-#include "engine/core/GameObject.h"
 #include "base/Log.h"
+#include "engine/core/GameObject.h"
+
+namespace {
+tv::net::Network* g_network = nullptr;
+}
+
+void ServerMain::UseNetwork(tv::net::Network* network) { g_network = network; }
+
+void ServerMain::AddNetworkManager() {
+  tv::net::Network& network = g_network ? *g_network : tv::net::Network::System();
+  network_manager = gameObject().AddComponent<Corrow::CNetworkManager>(network)->handle<Corrow::CNetworkManager>();
+}
 
 void ServerMain::enter(const std::string& DnsName, int port) {
-  if (!StartConnection(DnsName, port)) {
-    // Without a watchdog this object would stay without connection for ever; with it, the
-    // object is dropped at the first tick and the connectivity loop tries again.
-    tv::Log::Error("Server host \"" + DnsName + "\" could not be looked up; retrying with a new server object");
+  if (Corrow::CNetworkManager* network = network_manager.Get()) {
+    network->message_receiver = this;
+    // A connect that cannot start has logged why (a failed lookup); the watchdog below still
+    // runs, so this object is replaced rather than left without a connection for ever.
+    if (!network->is_connected()) network->connect(DnsName, port);
+  } else {
+    tv::Log::Error("A server client entered without its network component; it will be replaced");
   }
   InvokeRepeating("ConnectFailed", kFirstWatchdogTick, kWatchdogPeriod, [this] { ConnectFailed(); });
 }
@@ -19,7 +33,15 @@ void ServerMain::ConnectFailed() {
 
 void ServerMain::on_connected() { Connecting = true; }
 
+void ServerMain::on_recv(Corrow::CPacket& /*msg*/) { Connecting = true; }
+
 void ServerMain::on_Disconnected() {}
+
+void ServerMain::OnDisConnectServer() {
+  if (Corrow::CNetworkManager* network = network_manager.Get()) network->Disconnect();
+}
+
+void ServerMain::OnDisable() { OnDisConnectServer(); }
 
 bool ServerMain::EnterAccountServer(GameServerKind kind) {
   const std::optional<ServerEndpoint> endpoint = ChooseAccountServerEndpoint(kind);
@@ -27,5 +49,3 @@ bool ServerMain::EnterAccountServer(GameServerKind kind) {
   enter(endpoint->host, endpoint->port);
   return true;
 }
-
-bool ServerMain::StartConnection(const std::string& /*DnsName*/, int /*port*/) { return true; }

@@ -3,6 +3,7 @@
 #include "game/battle/CamFollow.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/shell/ClockAndOptions.h"
@@ -70,4 +71,6 @@ void BuildGameScene() {
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+  // The connectivity loop last: its first pass finds the toasts and the message box alive.
+  net_layer::BuildConnectivity(canvas);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/NetLayer.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
 #include "game/shell/TopUI.h"
@@ -11,6 +12,7 @@
 void RegisterGameScenes() {
   RegisterShellContent();
   RegisterShellTemplates();
+  net_layer::RegisterNetTemplates();
   tv::SceneManager::Register(kBootSceneName, BuildBootScene);
   tv::SceneManager::Register(kLogoSceneName, BuildLogoScene);
   tv::SceneManager::Register(kGameSceneName, BuildGameScene);

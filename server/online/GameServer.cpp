@@ -16,30 +16,33 @@ Corrow::CPacket NewFrame(std::int16_t protocol) {
 GameServer::GameServer(std::string name, ServerDatabase& db, HandlerTable handlers)
     : name_(std::move(name)), db_(db), handlers_(std::move(handlers)) {}
 
-std::uint64_t GameServer::Accepted(std::shared_ptr<ServerLink> link) {
+std::uint64_t ServerInbox::Accepted(std::shared_ptr<ServerLink> link) {
   std::lock_guard lock(mutex_);
   const std::uint64_t id = nextId_++;
   arrivals_[id].acceptedLink = std::move(link);
   return id;
 }
 
-void GameServer::Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) {
+void ServerInbox::Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) {
   std::lock_guard lock(mutex_);
   arrivals_[id].frames.push_back(frame);
 }
 
-void GameServer::Removed(std::uint64_t id) {
+void ServerInbox::Removed(std::uint64_t id) {
   std::lock_guard lock(mutex_);
   arrivals_[id].removed = true;
 }
 
+std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take() {
+  std::lock_guard lock(mutex_);
+  std::map<std::uint64_t, Arrivals> taken;
+  taken.swap(arrivals_);
+  return taken;
+}
+
 void GameServer::Poll(double now) {
   now_ = now;
-  std::map<std::uint64_t, Arrivals> arrived;
-  {
-    std::lock_guard lock(mutex_);
-    arrived.swap(arrivals_);
-  }
+  std::map<std::uint64_t, ServerInbox::Arrivals> arrived = inbox_->Take();
   for (auto& [id, what] : arrived) {
     if (what.acceptedLink) connections_[id] = ServerConnection{id, std::move(what.acceptedLink), now, 0};
     auto found = connections_.find(id);

@@ -18,6 +18,30 @@
 
 namespace tv::server {
 
+// What the socket threads hand to a server: new connections, frames and ends, in arrival
+// order per connection. Shared with the connections' owners, so a late completion finds it
+// alive even while its server is being stopped.
+class ServerInbox {
+ public:
+  struct Arrivals {
+    std::shared_ptr<ServerLink> acceptedLink;  // set when the connection is new
+    std::vector<Corrow::CPacket::Buffer> frames;
+    bool removed = false;
+  };
+
+  std::uint64_t Accepted(std::shared_ptr<ServerLink> link) { return inbox_->Accepted(std::move(link)); }
+  void Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) { inbox_->Received(id, frame); }
+  void Removed(std::uint64_t id) { inbox_->Removed(id); }
+  const std::shared_ptr<ServerInbox>& inbox() const { return inbox_; }
+  // Everything that arrived since the last Take, by connection number.
+  std::map<std::uint64_t, Arrivals> Take();
+
+ private:
+  std::mutex mutex_;
+  std::uint64_t nextId_ = 1;
+  std::map<std::uint64_t, Arrivals> arrivals_;
+};
+
 class GameServer {
  public:
   // A client drops a connection on which nothing arrived for 21 seconds; a frame every few
@@ -32,9 +56,10 @@ class GameServer {
 
   // Any thread (the socket threads): a new connection, a received frame (the whole 1,024-byte
   // buffer, zero past the frame's end), the end of a connection.
-  std::uint64_t Accepted(std::shared_ptr<ServerLink> link);
-  void Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame);
-  void Removed(std::uint64_t id);
+  std::uint64_t Accepted(std::shared_ptr<ServerLink> link) { return inbox_->Accepted(std::move(link)); }
+  void Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) { inbox_->Received(id, frame); }
+  void Removed(std::uint64_t id) { inbox_->Removed(id); }
+  const std::shared_ptr<ServerInbox>& inbox() const { return inbox_; }
 
   // Logic thread only.
   void Poll(double now);
@@ -46,11 +71,6 @@ class GameServer {
   void CloseAll();
 
  private:
-  struct Arrivals {
-    std::shared_ptr<ServerLink> acceptedLink;  // set when the connection is new
-    std::vector<Corrow::CPacket::Buffer> frames;
-    bool removed = false;
-  };
   void Handle(ServerConnection& connection, const Corrow::CPacket::Buffer& frame);
   void Ping();
 
@@ -58,9 +78,7 @@ class GameServer {
   ServerDatabase& db_;
   const HandlerTable handlers_;
 
-  std::mutex mutex_;  // guards what the socket threads write
-  std::uint64_t nextId_ = 1;
-  std::map<std::uint64_t, Arrivals> arrivals_;
+  const std::shared_ptr<ServerInbox> inbox_ = std::make_shared<ServerInbox>();
 
   std::map<std::uint64_t, ServerConnection> connections_;  // logic thread only
   double now_ = 0.0;

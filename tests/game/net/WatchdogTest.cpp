@@ -7,40 +7,54 @@
 #include "base/Log.h"
 #include "engine/core/Time.h"
 #include "game/net/ServerMain.h"
+#include "game/net/corrow/PROTOCOL.h"
+#include "tests/game/net/FakeNetwork.h"
 #include "tests/game/shell/ShellTestWorld.h"
 
 namespace {
 
-// A server client whose connection is faked: the test delivers the traffic itself.
+// A server client on a fake network: its connect never completes, and the test delivers the
+// traffic itself.
 class FakeConnectionClient : public ServerMain {
  public:
-  bool lookupWorks = true;
-  std::vector<std::string> connects;
-
- protected:
-  bool StartConnection(const std::string& DnsName, int port) override {
-    connects.push_back(DnsName + ":" + std::to_string(port));
-    return lookupWorks;
-  }
+  void Awake() override { AddNetworkManager(); }
 };
+
+// A received PING_REQ frame: an identifier no client handles.
+Corrow::CPacket PingFrame() {
+  Corrow::CPacket built;
+  built.set_protocol(Corrow::PING_REQ);
+  built.record_size();
+  return Corrow::CPacket(built.buffer(), nullptr);
+}
 
 constexpr double kFrame = 1.0 / 64.0;
 
 class WatchdogTest : public ::testing::Test {
  protected:
-  ~WatchdogTest() override { tv::Time::SetTimeScale(1.0f); }
+  WatchdogTest() { ServerMain::UseNetwork(&network); }
+  ~WatchdogTest() override {
+    ServerMain::UseNetwork(nullptr);
+    tv::Time::SetTimeScale(1.0f);
+  }
 
   FakeConnectionClient* MakeClient() {
     return tv::GameObject::Create("Server")->AddComponent<FakeConnectionClient>();
   }
-  // Runs until `until` seconds of unscaled time, delivering traffic at the given scaled times;
-  // returns the scaled time at which the object was destroyed, if it was.
+  // Runs until `until` seconds of unscaled time, delivering traffic at the given scaled times
+  // (the connected event first, then frames); returns the scaled time at which the object was
+  // destroyed, if it was.
   std::optional<double> Run(FakeConnectionClient* client, const std::vector<double>& traffic, double until) {
     tv::Handle<tv::GameObject> object = client->gameObject().handle();
     size_t next = 0;
     for (double t = 0.0; t < until; t += kFrame) {
       while (next < traffic.size() && traffic[next] <= tv::Time::timeAsDouble() && object) {
-        client->on_connected();
+        if (next == 0) {
+          client->on_connected();
+        } else {
+          Corrow::CPacket frame = PingFrame();
+          client->on_recv(frame);
+        }
         ++next;
       }
       world.Step();
@@ -50,6 +64,7 @@ class WatchdogTest : public ::testing::Test {
   }
 
   shelltest::World world;
+  nettest::FakeNetwork network;
 };
 
 std::vector<double> Every(double first, double period, double until) {
@@ -99,18 +114,38 @@ TEST_F(WatchdogTest, PeriodsRunOnTheGameClock) {
   EXPECT_FALSE(object);
 }
 
-TEST_F(WatchdogTest, FailedHostLookupIsLoggedAndTheWatchdogStillDropsTheObject) {
-  tv::LogCapture log;
+TEST_F(WatchdogTest, EnterConnectsOnceThroughTheNetworkComponent) {
   FakeConnectionClient* client = MakeClient();
-  client->lookupWorks = false;
-  tv::Handle<tv::GameObject> object = client->gameObject().handle();
-  client->enter("no-such-host.invalid", 25669);
-  EXPECT_EQ(client->connects, std::vector<std::string>{"no-such-host.invalid:25669"});
-  EXPECT_TRUE(log.Contains("Server host \"no-such-host.invalid\" could not be looked up"));
-  world.RunSeconds(9.9);
-  EXPECT_TRUE(object);
-  world.RunSeconds(0.2);
-  EXPECT_FALSE(object);
+  client->enter("game.example", 25689);
+  EXPECT_EQ(network.lookups, std::vector<std::string>{"game.example"});
+  EXPECT_EQ(network.connects, std::vector<std::string>{"127.0.0.1:25689"});
+  EXPECT_EQ(client->network_manager->message_receiver, client);
+}
+
+TEST_F(WatchdogTest, ALookupWithoutAConnectionStillStartsTheWatchdog) {
+  const struct {
+    const char* name;
+    tv::net::Resolution resolution;
+    const char* logged;  // nullptr: nothing
+  } cases[] = {
+      {"failed lookup", {{}, "host not found"}, "Host lookup of no-such-host.invalid failed: host not found"},
+      {"IPv6 addresses only", {{{"::1", true}}, {}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    network.resolution = c.resolution;
+    network.connects.clear();
+    tv::LogCapture log;
+    FakeConnectionClient* client = MakeClient();
+    tv::Handle<tv::GameObject> object = client->gameObject().handle();
+    client->enter("no-such-host.invalid", 25669);
+    EXPECT_TRUE(network.connects.empty()) << c.name;
+    if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+    else EXPECT_TRUE(log.Records().empty()) << c.name;
+    world.RunSeconds(9.9);
+    EXPECT_TRUE(object) << c.name;
+    world.RunSeconds(0.2);
+    EXPECT_FALSE(object) << c.name;  // dropped at the first tick, so the loop makes a new one
+  }
 }
 
 }  // namespace
