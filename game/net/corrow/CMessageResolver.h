@@ -34,12 +34,16 @@ class CMessageResolver {
             static_cast<std::uint16_t>(message_buffer[0] | (message_buffer[1] << 8)));
         if (message_size < 2 || message_size > MAX_BODY) {
           bad_length_ = message_size;
+          zero_beyond_frame();
+          std::memset(message_buffer.data(), 0, static_cast<size_t>(dirty));
+          dirty = 0;
           clear_buffer();
           return false;
         }
         position_to_read = message_size + Defines::HEADERSIZE;
       }
       if (!read_until(buffer, src_position)) return true;  // the frame goes on in the next chunk
+      zero_beyond_frame();
       callback(Const<CPacket::Buffer>{message_buffer});
       clear_buffer();
     }
@@ -49,7 +53,6 @@ class CMessageResolver {
   int bad_length() const { return bad_length_; }
   // Bytes of the current frame assembled so far.
   int assembled() const { return current_position; }
-  const CPacket::Buffer& buffer() const { return message_buffer; }
 
  private:
   // Copies as much of the wanted bytes as the chunk still holds; true when all have arrived.
@@ -58,13 +61,23 @@ class CMessageResolver {
     std::memcpy(message_buffer.data() + current_position, buffer.data() + src_position, static_cast<size_t>(copy));
     src_position += copy;
     current_position += copy;
+    dirty = std::max(dirty, current_position);
     remain_bytes -= copy;
     return current_position >= position_to_read;
   }
 
-  // Only the assembled bytes can be non-zero, so clearing them leaves the whole buffer zero.
+  // The buffer is handed over zero beyond the frame's end. Only bytes below `dirty` can be
+  // non-zero, and the next frame overwrites its own length anyway, so only what an earlier,
+  // longer frame left beyond this one's end needs clearing: a stream of equal frames clears
+  // nothing, yet every frame is seen exactly as if the whole buffer had been zeroed before it.
+  void zero_beyond_frame() {
+    if (dirty > current_position) {
+      std::memset(message_buffer.data() + current_position, 0, static_cast<size_t>(dirty - current_position));
+    }
+    dirty = current_position;
+  }
+
   void clear_buffer() {
-    std::memset(message_buffer.data(), 0, static_cast<size_t>(current_position));
     message_size = 0;
     current_position = 0;
     position_to_read = Defines::HEADERSIZE;
@@ -76,6 +89,7 @@ class CMessageResolver {
   int position_to_read = Defines::HEADERSIZE;
   int remain_bytes = 0;
   int bad_length_ = 0;
+  int dirty = 0;  // bytes [dirty, 1024) are zero
 };
 
 }  // namespace Corrow

@@ -74,17 +74,25 @@ TEST(CMessageResolver, ThreeAndAHalfFramesInOneChunk) {
   EXPECT_EQ(got.frames.back(), d);
 }
 
-TEST(CMessageResolver, BufferIsZeroAfterEveryFrame) {
+TEST(CMessageResolver, EveryFrameIsHandedOverZeroBeyondItsEnd) {
   const Bytes longFrame = Frame(5, Filled(600, 0xFF));
   const Bytes shortFrame = Frame(6, {1});
+  const Bytes middleFrame = Frame(7, Filled(40, 0xFF));
   CMessageResolver resolver;
   Collected got;
-  ASSERT_TRUE(Feed(resolver, {Concat({longFrame, shortFrame})}, got));
-  ASSERT_EQ(got.buffers.size(), 2u);
-  const CPacket::Buffer& second = got.buffers[1];
-  EXPECT_TRUE(std::all_of(second.begin() + static_cast<long>(shortFrame.size()), second.end(),
-                          [](std::uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(resolver.buffer().begin(), resolver.buffer().end(), [](std::uint8_t b) { return b == 0; }));
+  // The short frame arrives in two chunks, so part of it sits over the long frame's bytes.
+  const Bytes stream = Concat({longFrame, shortFrame, middleFrame, shortFrame});
+  const size_t cut = longFrame.size() + 1;
+  ASSERT_TRUE(Feed(resolver, {Bytes(stream.begin(), stream.begin() + cut), Bytes(stream.begin() + cut, stream.end())},
+                   got));
+  ASSERT_EQ(got.buffers.size(), 4u);
+  const std::vector<Bytes> expected = {longFrame, shortFrame, middleFrame, shortFrame};
+  for (size_t i = 0; i < got.buffers.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    Bytes whole = expected[i];
+    whole.resize(1024, 0);
+    EXPECT_EQ(Bytes(got.buffers[i].begin(), got.buffers[i].end()), whole);
+  }
 }
 
 TEST(CMessageResolver, FrameOfExactlyTheBufferSizeIsAccepted) {
