@@ -1,7 +1,7 @@
 #include "game/meta/AchievementsWindow.h"
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/meta/HoldRepeat.h"
 #include "game/meta/RowLook.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Time.h"
 #include "game/meta/HeroHp.h"
 #include "game/meta/HoldRepeat.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/localisation/LanguageMgr.h"
