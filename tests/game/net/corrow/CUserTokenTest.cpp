@@ -24,6 +24,7 @@ class Connection : public ::testing::Test {
   void TearDown() override {
     // Ends the connection so that the token lets go of its peer.
     if (!token->removed() && stream->pendingReceive) stream->End();
+    stream->pendingSend = nullptr;  // a send never completed holds its token
   }
   void Open() {
     stream = std::make_shared<FakeStream>();

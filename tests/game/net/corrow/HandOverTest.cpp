@@ -47,6 +47,7 @@ class HandOver : public ::testing::Test {
   }
   ~HandOver() override {
     if (stream && stream->pendingReceive) stream->End();
+    if (stream) stream->pendingSend = nullptr;  // a send never completed holds its token
   }
   // Connects and completes the connect; the `connected` event is then waiting.
   void Connect() {

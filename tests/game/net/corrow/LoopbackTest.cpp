@@ -2,7 +2,10 @@
 // built on the same library, with completions on the socket threads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +166,42 @@ TEST_F(Loopback, DisconnectDuringABurstEndsTheConnectionOnce) {
   EXPECT_EQ(events, (std::vector<NETWORK_EVENT>{NETWORK_EVENT::connected, NETWORK_EVENT::disconnected}));
 }
 
+// What one exchange of a raw client shares with its completions, which may outlive the call.
+struct Exchanged {
+  std::mutex m;
+  std::condition_variable cv;
+  std::shared_ptr<tv::net::TcpStream> stream;
+  Bytes bytes;
+  std::size_t expect = 0;
+  std::size_t written = 0;
+  std::array<std::uint8_t, 4096> chunk{};
+  Bytes answers;
+  bool ended = false;
+};
+
+// Caller holds st->m.
+void Write(const std::shared_ptr<Exchanged>& st) {
+  st->stream->AsyncSend(std::span(st->bytes).subspan(st->written), [st](const std::error_code& e, std::size_t n) {
+    std::lock_guard lock(st->m);
+    st->written += n;
+    if (!e && st->written < st->bytes.size()) Write(st);
+  });
+}
+
+// Caller holds st->m.
+void Read(const std::shared_ptr<Exchanged>& st) {
+  st->stream->AsyncReceive(st->chunk, [st](const std::error_code& e, std::size_t n) {
+    std::lock_guard lock(st->m);
+    if (e || n == 0) {
+      st->ended = true;
+    } else {
+      st->answers.insert(st->answers.end(), st->chunk.begin(), st->chunk.begin() + static_cast<long>(n));
+      if (st->answers.size() < st->expect) Read(st);
+    }
+    st->cv.notify_all();
+  });
+}
+
 // Bytes written straight onto a raw connection to the server.
 class RawClient {
  public:
@@ -180,43 +219,22 @@ class RawClient {
     std::unique_lock lock(m);
     cv.wait_for(lock, 5s, [&] { return done; });
   }
-  // Writes all of `bytes` and then reads until the server closes or `expectFrames` bytes of
+  // Writes all of `bytes` and then reads until the server closes or `expectBytes` bytes of
   // answers have come; the answers read so far.
   Bytes Exchange(const Bytes& bytes, std::size_t expectBytes) {
-    std::mutex m;
-    std::condition_variable cv;
-    Bytes answers;
-    bool ended = false;
-    std::size_t written = 0;
-    std::function<void()> write = [&] {
-      stream->AsyncSend(std::span(bytes).subspan(written), [&](const std::error_code& e, std::size_t n) {
-        std::lock_guard lock(m);
-        written += n;
-        if (!e && written < bytes.size()) write();
-      });
-    };
-    std::array<std::uint8_t, 4096> chunk{};
-    std::function<void()> read = [&] {
-      stream->AsyncReceive(chunk, [&](const std::error_code& e, std::size_t n) {
-        std::lock_guard lock(m);
-        if (e || n == 0) {
-          ended = true;
-        } else {
-          answers.insert(answers.end(), chunk.begin(), chunk.begin() + static_cast<long>(n));
-          if (answers.size() < expectBytes) read();
-        }
-        cv.notify_all();
-      });
-    };
+    auto st = std::make_shared<Exchanged>();
+    st->stream = stream;
+    st->bytes = bytes;
+    st->expect = expectBytes;
     {
-      std::lock_guard lock(m);
-      write();
-      read();
+      std::lock_guard lock(st->m);
+      Write(st);
+      Read(st);
     }
-    std::unique_lock lock(m);
-    cv.wait_for(lock, 5s, [&] { return ended || answers.size() >= expectBytes; });
-    closedByServer = ended;
-    return answers;
+    std::unique_lock lock(st->m);
+    st->cv.wait_for(lock, 5s, [&] { return st->ended || st->answers.size() >= expectBytes; });
+    closedByServer = st->ended;
+    return st->answers;
   }
   ~RawClient() {
     if (stream) stream->Close();
