@@ -29,10 +29,9 @@ class ServerInbox {
     bool removed = false;
   };
 
-  std::uint64_t Accepted(std::shared_ptr<ServerLink> link) { return inbox_->Accepted(std::move(link)); }
-  void Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) { inbox_->Received(id, frame); }
-  void Removed(std::uint64_t id) { inbox_->Removed(id); }
-  const std::shared_ptr<ServerInbox>& inbox() const { return inbox_; }
+  std::uint64_t Accepted(std::shared_ptr<ServerLink> link);
+  void Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame);
+  void Removed(std::uint64_t id);
   // Everything that arrived since the last Take, by connection number.
   std::map<std::uint64_t, Arrivals> Take();
 

@@ -139,8 +139,11 @@ TEST_F(WatchdogTest, ALookupWithoutAConnectionStillStartsTheWatchdog) {
     tv::Handle<tv::GameObject> object = client->gameObject().handle();
     client->enter("no-such-host.invalid", 25669);
     EXPECT_TRUE(network.connects.empty()) << c.name;
-    if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.name;
-    else EXPECT_TRUE(log.Records().empty()) << c.name;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+    } else {
+      EXPECT_TRUE(log.Records().empty()) << c.name;
+    }
     world.RunSeconds(9.9);
     EXPECT_TRUE(object) << c.name;
     world.RunSeconds(0.2);
