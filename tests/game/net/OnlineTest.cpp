@@ -32,23 +32,28 @@ namespace fs = std::filesystem;
 class SilentServer {
  public:
   SilentServer() {
-    listener_ = tv::net::TcpListener::Listen("127.0.0.1", 0, [this](std::shared_ptr<tv::net::TcpStream> stream) {
+    // The accept handler may run on a socket thread after this object is gone: it keeps the
+    // accepted connections in state of its own.
+    listener_ = tv::net::TcpListener::Listen("127.0.0.1", 0, [accepted = accepted_](std::shared_ptr<tv::net::TcpStream> stream) {
       auto token = Corrow::CNetworkService::on_connect_completed(std::move(stream), nullptr);
-      std::lock_guard lock(mutex_);
-      tokens_.push_back(token);
+      std::lock_guard lock(accepted->mutex);
+      accepted->tokens.push_back(token);
     });
   }
   ~SilentServer() {
     listener_->Close();
-    std::lock_guard lock(mutex_);
-    for (auto& token : tokens_) token->disconnect();
+    std::lock_guard lock(accepted_->mutex);
+    for (auto& token : accepted_->tokens) token->disconnect();
   }
   std::uint16_t port() const { return listener_->Port(); }
 
  private:
+  struct Accepted {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Corrow::CUserToken>> tokens;
+  };
+  std::shared_ptr<Accepted> accepted_ = std::make_shared<Accepted>();
   std::shared_ptr<tv::net::TcpListener> listener_;
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<Corrow::CUserToken>> tokens_;
 };
 
 // A port on which nothing listens.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -23,7 +22,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// A client that writes raw bytes and collects whatever comes back.
+// A client that writes raw bytes and collects whatever comes back. Its completions run on the
+// socket threads and may come after the client is gone, so they keep its state alive.
 class RawClient {
  public:
   bool Connect(std::uint16_t port) {
@@ -33,57 +33,58 @@ class RawClient {
                                    [&connected](const std::error_code&, std::shared_ptr<net::TcpStream> stream) {
                                      connected.set_value(std::move(stream));
                                    });
-    stream_ = result.get();
-    if (!stream_) return false;
-    Receive();
+    state_->stream = result.get();
+    if (!state_->stream) return false;
+    Receive(state_);
     return true;
   }
   ~RawClient() {
-    if (stream_) stream_->Close();
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 5s, [this] { return ended_ || !stream_; });
+    if (state_->stream) state_->stream->Close();
   }
   void Send(Bytes bytes) {
-    outgoing_ = std::move(bytes);
-    SendFrom(0);
+    state_->outgoing = std::move(bytes);
+    SendFrom(state_, 0);
   }
   Bytes received() {
-    std::lock_guard lock(mutex_);
-    return received_;
+    std::lock_guard lock(state_->mutex);
+    return state_->received;
   }
   bool ended() {
-    std::lock_guard lock(mutex_);
-    return ended_;
+    std::lock_guard lock(state_->mutex);
+    return state_->ended;
   }
 
  private:
-  void Receive() {
-    stream_->AsyncReceive(buffer_, [this](const std::error_code& error, std::size_t n) {
-      std::lock_guard lock(mutex_);
-      if (error || n == 0) {
-        ended_ = true;
-        changed_.notify_all();
-        return;
+  struct State {
+    std::shared_ptr<net::TcpStream> stream;
+    std::array<std::uint8_t, 1024> buffer{};
+    Bytes outgoing;
+    std::mutex mutex;
+    Bytes received;
+    bool ended = false;
+  };
+  static void Receive(const std::shared_ptr<State>& state) {
+    state->stream->AsyncReceive(state->buffer, [state](const std::error_code& error, std::size_t n) {
+      {
+        std::lock_guard lock(state->mutex);
+        if (error || n == 0) {
+          state->ended = true;
+          return;
+        }
+        state->received.insert(state->received.end(), state->buffer.begin(), state->buffer.begin() + static_cast<long>(n));
       }
-      received_.insert(received_.end(), buffer_.begin(), buffer_.begin() + static_cast<long>(n));
-      changed_.notify_all();
-      Receive();
+      Receive(state);
     });
   }
-  void SendFrom(std::size_t offset) {
-    if (offset >= outgoing_.size()) return;
-    stream_->AsyncSend(std::span(outgoing_).subspan(offset), [this, offset](const std::error_code& error, std::size_t n) {
-      if (!error) SendFrom(offset + n);
-    });
+  static void SendFrom(const std::shared_ptr<State>& state, std::size_t offset) {
+    if (offset >= state->outgoing.size()) return;
+    state->stream->AsyncSend(std::span(state->outgoing).subspan(offset),
+                             [state, offset](const std::error_code& error, std::size_t n) {
+                               if (!error) SendFrom(state, offset + n);
+                             });
   }
 
-  std::shared_ptr<net::TcpStream> stream_;
-  std::array<std::uint8_t, 1024> buffer_{};
-  Bytes outgoing_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  Bytes received_;
-  bool ended_ = false;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 Bytes Frame(std::int16_t protocol, const Bytes& fields) {
