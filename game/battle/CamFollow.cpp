@@ -1,6 +1,6 @@
 #include "game/battle/CamFollow.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"

@@ -1,6 +1,6 @@
 #include "game/battle/MapLoader.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "game/state/PlayDataManager.h"

@@ -1,7 +1,7 @@
 #include "game/battle/SkillList.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/battle/SkillPadGroup.h"
 #include "game/state/PlayDataManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/battle/SkillPadGroup.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/state/PlayDataManager.h"
 #include "platform/text/NumberText.h"

@@ -2,7 +2,7 @@
 // leave the data folder.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/resources/TextAsset.h"
 
 namespace {

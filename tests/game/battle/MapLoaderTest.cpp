@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
