@@ -1,5 +1,7 @@
 #include "game/battle/SkillManager.h"
 
+#include <iterator>
+
 #include "engine/core/Templates.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -36,14 +38,18 @@ void BuildSkillObject(tv::GameObject& root, const SkillObjectLook& look) {
 
 }  // namespace
 
-std::vector<std::string> RegisterSkillObjectTemplates() {
+std::vector<std::string> SkillObjectTemplatePaths() {
   std::vector<std::string> paths;
-  for (const SkillObjectLook& look : kSkillObjects) {
-    std::string path = "Skill/Obj/" + tv::text::FormatInt(static_cast<int>(paths.size()));
-    tv::Templates::Register(path, [look](tv::GameObject& root) { BuildSkillObject(root, look); });
-    paths.push_back(std::move(path));
-  }
+  for (size_t i = 0; i < std::size(kSkillObjects); ++i) paths.push_back("Skill/Obj/" + tv::text::FormatInt(static_cast<int>(i)));
   return paths;
+}
+
+void RegisterSkillObjectTemplates() {
+  const std::vector<std::string> paths = SkillObjectTemplatePaths();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const SkillObjectLook look = kSkillObjects[i];
+    tv::Templates::Register(paths[i], [look](tv::GameObject& root) { BuildSkillObject(root, look); });
+  }
 }
 
 void SkillManager::Awake() { current.Claim(this, "Not Single SkillManager"); }

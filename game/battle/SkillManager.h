@@ -23,5 +23,6 @@ class SkillManager : public tv::Component {
   void CreateSkill(int index, double damage, float dist, int count, tv::GameObject* trans, SkillStrike strike);
 };
 
-// The skill-object templates of the battle scene, "Skill/Obj/0" ... and the paths in index order.
-std::vector<std::string> RegisterSkillObjectTemplates();
+// The skill-object templates of the battle scene, "Skill/Obj/0" ..., and their paths in index order.
+void RegisterSkillObjectTemplates();
+std::vector<std::string> SkillObjectTemplatePaths();

@@ -3,3 +3,4 @@ target_sources(tv_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SkillPadGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkillList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkillManager.cpp)
+
