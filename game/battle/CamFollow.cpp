@@ -72,10 +72,6 @@ void CamFollow::BossEventStart(tv::GameObject* bosstarget) {
 
 void CamFollow::PVPEventStart() { StartCoroutine(std::string(kArenaSlow), PVPSlowLoop()); }
 
-void CamFollow::StartClearSloWMotion() { StartCoroutine(std::string(kStageClear), ClearSloWMotion()); }
-
-void CamFollow::StartDieCamLoop() { StartCoroutine(std::string(kDeathOrbit), DieCamLoopStart()); }
-
 tv::Routine CamFollow::BossEventLoopStart() {
   const float keptHeight = height;
   const tv::Handle<tv::GameObject> keptTarget = target;

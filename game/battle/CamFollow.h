@@ -46,14 +46,13 @@ class CamFollow : public tv::Component {
   void SetTarget(tv::GameObject* _target);
   void BossEventStart(tv::GameObject* bosstarget);
   void PVPEventStart();
-  // The sequences the game starts by name.
-  void StartClearSloWMotion();
-  void StartDieCamLoop();
+  // Sequences other parts start by name on the rig: StartCoroutine("ClearSloWMotion",
+  // ClearSloWMotion()) when a normal stage's boss dies, "DieCamLoopStart" when the hero dies.
+  tv::Routine ClearSloWMotion();
+  tv::Routine DieCamLoopStart();
 
  private:
   tv::Routine BossEventLoopStart();
-  tv::Routine ClearSloWMotion();
-  tv::Routine DieCamLoopStart();
   tv::Routine PVPSlowLoop();
 };
 

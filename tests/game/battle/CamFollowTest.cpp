@@ -152,7 +152,7 @@ TEST_F(CamFollowTest, TheBossIntroSlowsTheGameSwingsAboutTheBossAndLeavesTheView
 }
 
 TEST_F(CamFollowTest, TheDeathOrbitClosesInAndCirclesUntilTheSceneEnds) {
-  rig->StartDieCamLoop();
+  rig->StartCoroutine("DieCamLoopStart", rig->DieCamLoopStart());
   world.RunSeconds(1.0);
   EXPECT_NEAR(rig->lookAtAngle, 10.0f, 0.2f);
   // The distance closes half the gap to 1.2 per second, exponentially.

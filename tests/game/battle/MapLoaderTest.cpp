@@ -91,11 +91,11 @@ TEST_F(MapLoaderTest, ThemeFollowsTheSavedStageLevelInBlocksOfFive) {
 
 TEST_F(MapLoaderTest, ANewMapReplacesTheOldOneAndTheSkyIsDrawnFromTheList) {
   Change(0, -1, 1, 0);
-  tv::GameObject* first = loader->Mapobj.Get();
-  ASSERT_NE(first, nullptr);
+  const tv::Handle<tv::GameObject> first = loader->Mapobj;
+  ASSERT_TRUE(first);
   EXPECT_EQ(sky->material, loader->SkyBoxList[1]);
   Change(7, -1, 0, 1);
-  EXPECT_TRUE(first->IsDestroyed());
+  EXPECT_FALSE(first);
   EXPECT_EQ(MadeFrom(loader->Mapobj.Get()), "Map/Desert/1");
   EXPECT_EQ(sky->material, loader->SkyBoxList[0]);
 }
@@ -109,11 +109,11 @@ TEST_F(MapLoaderTest, TheDemonMapIsFixedAndLeavesTheLightAsTheLastThemeSetIt) {
 
 TEST_F(MapLoaderTest, ANegativeThemeKeepsTheMapInPlace) {
   Change(7, -1, 0, 3);
-  tv::GameObject* kept = loader->Mapobj.Get();
+  const tv::Handle<tv::GameObject> kept = loader->Mapobj;
+  ASSERT_TRUE(kept);
   Change(-5, -1);
-  EXPECT_EQ(loader->Mapobj.Get(), kept);
-  ASSERT_NE(kept, nullptr);
-  EXPECT_FALSE(kept->IsDestroyed());
+  EXPECT_TRUE(kept) << "not destroyed";
+  EXPECT_EQ(loader->Mapobj.Get(), kept.Get());
   EXPECT_EQ(light->color, kWarm);
   EXPECT_FALSE(cover->activeSelf());
 }
