@@ -7,7 +7,9 @@
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/scenes/StageViewLayer.h"
+#include "game/scenes/UpgradeLayer.h"
 #include "game/shell/ClockAndOptions.h"
+#include "game/shell/HeroWindow.h"
 #include "game/shell/SceneLoader.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
@@ -54,6 +56,12 @@ void BuildGameScene() {
   shell_layer::BuildInfoFeed(canvas);
   shell_layer::BuildSpeechBubble(canvas);
   const shell_layer::LobbyWindows windows = shell_layer::BuildLobbyWindows(canvas);
+  // The upgrade pages in the growth window, the achievements in the reward window, the relics
+  // in the artifact window.
+  tv::GameObject* growth = windows.menuWindows[0];
+  upgrade_layer::BuildGrowthPanels(growth, growth->GetComponent<HeroWindow>());
+  upgrade_layer::BuildAchievementsPanel(windows.menuWindows[4]);
+  upgrade_layer::BuildRelicsPanel(windows.menuWindows[7]);
   shell_layer::BuildBottomMenu(canvas, windows);
   shell_layer::BuildBackKey(windows);
 
