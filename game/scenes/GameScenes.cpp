@@ -5,6 +5,7 @@
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
+#include "game/scenes/StageViewLayer.h"
 #include "game/shell/TopUI.h"
 #include "game/state/PlayDataManager.h"
 #include "platform/text/NumberText.h"
@@ -12,6 +13,7 @@
 void RegisterGameScenes() {
   RegisterShellContent();
   RegisterShellTemplates();
+  stage_view::RegisterContent();
   net_layer::RegisterNetTemplates();
   tv::SceneManager::Register(kBootSceneName, BuildBootScene);
   tv::SceneManager::Register(kLogoSceneName, BuildLogoScene);
