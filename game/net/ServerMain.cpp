@@ -27,7 +27,10 @@ void ServerMain::enter(const std::string& DnsName, int port) {
 }
 
 void ServerMain::ConnectFailed() {
-  if (!Connecting) tv::Destroy(&gameObject());
+  if (!Connecting) {
+    tv::Log::Info("Server object \"" + gameObject().name + "\" heard nothing for a watchdog period; dropping it");
+    tv::Destroy(&gameObject());
+  }
   Connecting = false;
 }
 
