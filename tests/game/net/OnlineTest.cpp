@@ -95,8 +95,8 @@ class OnlineTest : public ::testing::Test {
     PlayDataManager::SetDataServerNum(0);
   }
   void TearDown() override {
-    for (tv::GameObject* object : made_) {
-      if (!object->IsDestroyed()) tv::Destroy(object);
+    for (const tv::Handle<tv::GameObject>& object : made_) {
+      if (object) tv::Destroy(object.Get());
     }
     world.Step();
     servers.Stop();
@@ -123,14 +123,14 @@ class OnlineTest : public ::testing::Test {
   template <class T>
   T* Make(const char* name) {
     tv::GameObject* object = tv::GameObject::Create(name);
-    made_.push_back(object);
+    made_.push_back(object->handle());
     return object->AddComponent<T>();
   }
 
   shelltest::World world;
   tv::server::GameServers servers;
   fs::path folder_;
-  std::vector<tv::GameObject*> made_;
+  std::vector<tv::Handle<tv::GameObject>> made_;  // destroyed in TearDown unless gone already
 };
 
 TEST_F(OnlineTest, ServersThatPingKeepTheirClientsForEver) {
