@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 #include "game/battle/CamFollow.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
@@ -61,6 +62,9 @@ void BuildGameScene() {
   cameraObject->transform().LookAt({0.0f, 0.0f, 0.0f});
   auto* camera = cameraObject->AddComponent<tv::Camera>();
   cameraObject->AddComponent<CamFollow>()->MainCam = camera->handle<tv::Camera>();
+
+  // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
+  battle_layer::BuildStage(canvas);
 
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.
