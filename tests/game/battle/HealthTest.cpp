@@ -16,6 +16,7 @@ TEST_F(HealthTest, AHitLeavingExactlyZeroKillsAndTheDeadTakeNoMoreDamage) {
   Start(1);
   FreezeHero();
   tv::GameObject* monster = Monster(1, 1, {0.0f, 0.0f, 5.0f});
+  const tv::Handle<tv::GameObject> body = monster->handle();
   HealthObject& health = Health(monster);
   health.InitHp(30.0);
   EXPECT_FALSE(health.OnDamage(29.5));
@@ -35,7 +36,7 @@ TEST_F(HealthTest, AHitLeavingExactlyZeroKillsAndTheDeadTakeNoMoreDamage) {
   EXPECT_EQ(second.GetCurrentHp(), -15.0);
   EXPECT_EQ(Hud().MonsterKillCount, kills) << "a second death is never counted";
   RunSeconds(2.1);
-  EXPECT_TRUE(monster->IsDestroyed());
+  EXPECT_FALSE(body) << "gone 2 s after its death";
 }
 
 struct RewardCase {
