@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/Player.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +14,7 @@
 #include "game/battle/DemonObject.h"
 #include "game/battle/EnemyAI.h"
 #include "game/battle/HealthObject.h"
+#include "game/battle/HitFeedbackTemplates.h"
 #include "game/battle/NetWorkHealth.h"
 #include "game/battle/PetAI.h"
 #include "game/battle/PlayerAnimEvent.h"
@@ -40,15 +41,24 @@ struct PetModel {
   float speed = 4.0f;
 };
 
+// The bar over the monster: the hit-feedback template when there is one, else a bare bar.
+WorldHpBar* HpBar(tv::GameObject& root) {
+  const tv::Vector3 above = root.transform().position() + tv::Vector3{0.0f, 2.0f, 0.0f};
+  if (tv::Templates::Has(kWorldHpBarTemplate))
+    if (tv::GameObject* bar = tv::Templates::Instantiate(kWorldHpBarTemplate, above, tv::Quaternion::identity(), &root))
+      if (auto* hpbar = bar->GetComponentInChildren<WorldHpBar>(true)) return hpbar;
+  tv::GameObject* bar = tv::GameObject::Create("HpBar", &root);
+  bar->transform().SetPosition(above);
+  return bar->AddComponent<WorldHpBar>();
+}
+
 void BuildMonster(tv::GameObject& root, const MonsterModel& model) {
   // The model first: the behaviour takes its animation controller from its children.
   tv::GameObject* body = tv::GameObject::Create("Model", &root);
   auto* animator = body->AddComponent<tv::Animator>();
   animator->LoadController(model.controller);
   body->AddComponent<AttackObject>()->MovePower = model.movePower;
-  tv::GameObject* bar = tv::GameObject::Create("HpBar", &root);
-  bar->transform().localPosition = {0.0f, 2.0f, 0.0f};
-  auto* hpbar = bar->AddComponent<WorldHpBar>();
+  WorldHpBar* hpbar = HpBar(root);
 
   root.SetTag("Enemy");
   root.AddComponent<tv::NavMeshAgent>()->speed = model.speed;

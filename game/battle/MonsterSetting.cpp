@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Random.h"
 #include "game/battle/CamFollow.h"
 #include "game/battle/EnemyAI.h"

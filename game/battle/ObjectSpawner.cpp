@@ -1,6 +1,6 @@
 #include "game/battle/ObjectSpawner.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/battle/DemonObject.h"
 #include "game/battle/MapLoader.h"
 #include "game/battle/PVPINFO.h"

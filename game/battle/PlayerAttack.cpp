@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/battle/HealthObject.h"
 #include "game/battle/Playermovement.h"
 #include "game/battle/SkillManager.h"

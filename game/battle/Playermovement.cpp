@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "game/battle/CamFollow.h"

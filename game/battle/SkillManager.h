@@ -1,27 +1,28 @@
 #pragma once
-// Makes the skill objects that skill animations ask for. A stand-in that records the request,
-// until the skill-object work replaces it; the arguments are those the objects need.
+// Makes skill objects for the skill animations' events: the template of the skill-object index,
+// placed half a unit in front of the caster with its rotation, left where it was cast.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
+#include "game/battle/SkillObject.h"
 
 class SkillManager : public tv::Component {
  public:
   static inline tv::Current<SkillManager> current;
 
-  void Awake() override { current.Claim(this, "Not Single SkillManager"); }
-  void CreateSkill(int index, double damage, float radius, int targetCount, tv::GameObject* caster) {
-    (void)caster;
-    lastIndex = index;
-    lastDamage = damage;
-    lastRadius = radius;
-    lastTargetCount = targetCount;
-    ++created;
-  }
+  std::vector<std::string> SkillPrefabs;  // template paths by skill-object index
 
-  int created = 0;
-  int lastIndex = -1;
-  double lastDamage = 0.0;
-  float lastRadius = 0.0f;
-  int lastTargetCount = 0;
+  void Awake() override;
+
+  // The hero's cast: strikes monsters (and the opponent) with the player's own rolls.
+  void CreateSkill(int index, double damage, float dist, int count, tv::GameObject* trans);
+  // Any caster's cast, with its side and roll (the arena opponent strikes the hero).
+  void CreateSkill(int index, double damage, float dist, int count, tv::GameObject* trans, SkillStrike strike);
 };
+
+// The skill-object templates of the battle scene, "Skill/Obj/0" ..., and their paths in index order.
+void RegisterSkillObjectTemplates();
+std::vector<std::string> SkillObjectTemplatePaths();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/state/PlayDataManager.h"

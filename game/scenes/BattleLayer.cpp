@@ -118,15 +118,13 @@ void BuildHero(tv::GameObject* canvas) {
 
 }  // namespace
 
-void BuildStage(tv::GameObject* canvas) {
+void BuildStage(tv::GameObject* canvas, MapLoader* maps) {
   BuildHud(canvas);
   BuildEventWindows(canvas);
-  tv::GameObject* map = tv::GameObject::Create("Map");
-  auto* loader = map->AddComponent<MapLoader>();
   tv::GameObject* director = tv::GameObject::Create("ObjectSpawner");
   director->transform().localPosition = kDirectorPosition;
   auto* spawner = director->AddComponent<ObjectSpawner>();
-  spawner->loadmap = loader->handle<MapLoader>();
+  if (maps) spawner->loadmap = maps->handle<MapLoader>();
   tv::GameObject::Create("PetManager")->AddComponent<PetManager>();
   BuildHero(canvas);
 }

@@ -60,8 +60,9 @@ class BattleWorld : public ::testing::Test {
     auto* camera = cameraObject->AddComponent<tv::Camera>();
     cameraObject->AddComponent<CamFollow>()->MainCam = camera->handle<tv::Camera>();
     results = tv::GameObject::Create("ResultWindow")->AddComponent<ResultWindow>();
+    maps = tv::GameObject::Create("MapLoader")->AddComponent<MapLoader>();
     canvas = tv::GameObject::Create("Canvas");
-    battle_layer::BuildStage(canvas);
+    battle_layer::BuildStage(canvas, maps);
   }
   // Build, then the first frame (the director starts the normal stage).
   void Start(int stageLevel) {
@@ -101,5 +102,6 @@ class BattleWorld : public ::testing::Test {
   tv::SeededRandom seeded{7};
   PlayDataManager* data = nullptr;
   ResultWindow* results = nullptr;
+  MapLoader* maps = nullptr;
   tv::GameObject* canvas = nullptr;
 };

@@ -121,11 +121,14 @@ TEST_F(StageFlowTest, BossTimeOutRestartsTheSameStageWithOneKillAndTheQuestCount
   for (int kill = 1; kill <= 10; ++kill) Hud().AddKill();
   Hud().BossSpawn();
   const int questBefore = Hud().QuestKillCount;
-  // The last half second reads 0 with its suffix.
-  RunSeconds(9.6);
+  // The clock runs on game time, which the boss intro slows: step until its last half second,
+  // which reads 0 with its suffix, and then past its end.
+  int frames = 0;
+  while (Hud().BossTimer >= 0.5f && frames++ < 64 * 30) Step();
+  Step();
   EXPECT_EQ(TextOf(Hud().BossTimeText), "0s");
   EXPECT_TRUE(Hud().TimerPlayer);
-  RunSeconds(0.5);
+  while (Hud().TimerPlayer && frames++ < 64 * 30) Step();
   EXPECT_FALSE(Hud().TimerPlayer);
   EXPECT_EQ(Director().GetStageMode(), STAGETYPE::NORMAL);
   EXPECT_EQ(PlayDataManager::GetStageLevel(), 3);
@@ -138,10 +141,10 @@ TEST_F(StageFlowTest, SoulTowerStartLeavesTheMapAndTheQuestCounterAsTheyWere) {
   Start(5);
   FreezeHero();
   const int quest = Hud().QuestKillCount;
-  const int refreshes = Director().loadmap->refreshes;
+  maps->mapNum = 1234;  // a refresh would put -1 (the level's map) here
   Hud().BossDungenSpawn(STAGETYPE::SOUL, 2);
   EXPECT_EQ(Hud().QuestKillCount, quest);
-  EXPECT_EQ(Director().loadmap->refreshes, refreshes);
+  EXPECT_EQ(maps->mapNum, 1234);
   EXPECT_EQ(Director().GetStageMode(), STAGETYPE::SOUL);
   ASSERT_EQ(Director().SpawnObjectList.size(), 1u);
   EXPECT_EQ(Health(Director().SpawnObjectList[0].Get()).GetMaxHp(), 90000000.0);
