@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace tv::crypto {
@@ -142,7 +143,9 @@ std::optional<size_t> DecryptCbc(std::span<const unsigned char> key, std::span<c
   if (input.size() > static_cast<size_t>(INT32_MAX) - 2 * kAesBlock) return std::nullopt;
   if (out.size() < input.size()) return std::nullopt;
   // The chaining below reads the cipher text after writing the plain text.
-  if (out.data() < input.data() + input.size() && input.data() < out.data() + input.size()) return std::nullopt;
+  const std::less<const unsigned char*> before;
+  if (before(out.data(), input.data() + input.size()) && before(input.data(), out.data() + input.size()))
+    return std::nullopt;
   BlockDecryptContext& context = DecryptContext();
   EVP_CIPHER_CTX* ctx = context.Prepare(key);
   if (!ctx) return std::nullopt;
