@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/EmbeddedServers.h"
+#include "app/Player.h"
 #include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -97,11 +98,13 @@ int Runner::Run() {
   double nextStatus = kStatusEvery;
   double nextSave = kSaveEvery;
   int exitCode = 0;
+  Player player(options_.seed);
   while (simulated + 1e-9 < options_.seconds) {
     runtime.Step(kStep);
     simulated += kStep;
     // At full speed, traffic is settled between frames so that a seeded run repeats exactly.
     servers.BetweenFrames(simulated, !options_.speed);
+    if (!options_.idle) player.Tick(simulated);
     if (simulated + 1e-9 >= nextSave) {
       tv::Prefs().Save();
       nextSave += kSaveEvery;
