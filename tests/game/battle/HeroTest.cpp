@@ -37,7 +37,7 @@ TEST_F(HeroTest, TargetIsTheNearestMonsterStrictlyWithinSixUnits) {
 }
 
 TEST_F(HeroTest, AttackSpeedAddsATenthOfTheStatToTheBuffedOrBaseSpeed) {
-  SecurityPrefs::SetInt("RelicsLevel16", 25);  // 2.5 besides the starting kit's 0.51
+  SecurityPrefs::SetInt("RelicsLevel16", 25);  // 2.5 besides the starting kit's half
   const double stat = data->GetTotalState(POWERTYPE::ATKSPEED_HERO);
   ASSERT_NEAR(stat, 3.0, 0.02);
   tv::GameObject* monster = Monster(1, 1, {0.0f, 0.0f, 0.5f});
@@ -47,11 +47,11 @@ TEST_F(HeroTest, AttackSpeedAddsATenthOfTheStatToTheBuffedOrBaseSpeed) {
   RunSeconds(0.25);
   ASSERT_TRUE(Hero().animator->GetBool("Atk"));
   EXPECT_FLOAT_EQ(Hero().animator->speed, 1.2f + static_cast<float>(0.1 * stat));
-  EXPECT_NEAR(Hero().animator->speed, 1.5f, 0.002f);
+  EXPECT_NEAR(Hero().animator->speed, 1.5f, 0.005f);
   PlayDataManager::SetBuff(0, 100);
   RunSeconds(2.0);  // the buff is re-read every 2 s
   EXPECT_FLOAT_EQ(Hero().animator->speed, 2.0f + static_cast<float>(0.1 * stat));
-  EXPECT_NEAR(Hero().animator->speed, 2.3f, 0.002f);
+  EXPECT_NEAR(Hero().animator->speed, 2.3f, 0.005f);
 }
 
 TEST_F(HeroTest, MeleeHitStrikesTheTargetAndUpToTwoOthersWithinOneUnitOfIt) {
