@@ -3,6 +3,7 @@
 #include "game/battle/CamFollow.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/MetaWindows.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/shell/ClockAndOptions.h"
@@ -69,5 +70,7 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  meta_layer::BuildRoulette(canvas);
+  meta_layer::BuildPriceTicker(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
 }
