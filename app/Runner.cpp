@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 

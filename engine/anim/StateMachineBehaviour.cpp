@@ -4,7 +4,7 @@
 #include <mutex>
 #include <set>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace tv {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Time.h"
 
 namespace tv {

@@ -10,9 +10,9 @@
 //   if (PlayDataManager::current) PlayDataManager::current->AddGold(10);
 #include <string_view>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Log.h"
 
 namespace tv {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace tv::Templates {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Templates.h"
 
 namespace tv {

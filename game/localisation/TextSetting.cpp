@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "game/localisation/LanguageMgr.h"
 
 namespace text_setting {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Templates.h"
 #include "game/shell/ClearRewardSlot.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

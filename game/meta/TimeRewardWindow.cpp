@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/meta/QuestComplateWindow.h"
 #include "game/shell/ClearRewardSlot.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/LocalLogin.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/ShellMsg.h"
 #include "game/state/PlayDataManager.h"

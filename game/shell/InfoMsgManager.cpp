@@ -1,6 +1,6 @@
 #include "game/shell/InfoMsgManager.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/text/NumberText.h"

@@ -1,6 +1,6 @@
 #include "game/shell/LobbyMsg.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/shell/ShellMsg.h"
 #include "game/state/PlayDataManager.h"
 #include "platform/device/Device.h"

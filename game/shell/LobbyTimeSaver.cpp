@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/meta/TimeRewardWindow.h"
 #include "game/shell/WebClock.h"
 #include "game/state/PlayDataManager.h"

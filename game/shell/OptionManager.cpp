@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/shell/SceneLoader.h"
 #include "platform/device/Device.h"
 #include "platform/text/NumberText.h"

@@ -1,6 +1,6 @@
 #include "game/shell/PowerSaveMode.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "game/battle/CamFollow.h"

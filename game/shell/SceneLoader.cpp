@@ -1,6 +1,6 @@
 #include "game/shell/SceneLoader.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/shell/LoadingImage.h"

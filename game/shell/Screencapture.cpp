@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/raster/TopDownRenderer.h"
 #include "platform/device/Device.h"
 #include "platform/image/Png.h"

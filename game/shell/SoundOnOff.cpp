@@ -1,7 +1,7 @@
 #include "game/shell/SoundOnOff.h"
 
+#include "base/Log.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "game/shell/BGMPlayer.h"
 #include "game/state/SecurityPrefs.h"
 

@@ -1,6 +1,6 @@
 #include "game/shell/SystemMsgMgr.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Templates.h"
 #include "game/shell/ClearRewardSlot.h"
 #include "game/shell/ObjSoundPlayer.h"

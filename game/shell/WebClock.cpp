@@ -4,7 +4,7 @@
 #include <ctime>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Runtime.h"
 #include "platform/http/HttpClient.h"
 #include "platform/settings/Settings.h"

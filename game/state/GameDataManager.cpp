@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Templates.h"
 #include "game/state/BigNumberText.h"
 #include "game/state/PlayDataManager.h"

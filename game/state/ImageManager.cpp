@@ -1,6 +1,6 @@
 #include "game/state/ImageManager.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/resources/Resources.h"
 #include "platform/text/NumberText.h"
 

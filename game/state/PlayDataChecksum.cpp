@@ -2,7 +2,7 @@
 // any guarded write; a mismatch means a value was changed outside the game's own operations.
 #include <cstdint>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/net/DataServer.h"
 #include "game/shell/LobbyMsg.h"
 #include "game/state/PlayDataManager.h"

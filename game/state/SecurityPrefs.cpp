@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/settings/Settings.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace tv::Device {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "platform/settings/Settings.h"
 
 namespace tv {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace tv {
 namespace {

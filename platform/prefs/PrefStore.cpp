@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "platform/text/NumberText.h"
 
 namespace tv {

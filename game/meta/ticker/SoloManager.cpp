@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Time.h"
 #include "game/meta/ticker/SoloAccount.h"
 #include "game/meta/ticker/SoloCahrtBtn.h"

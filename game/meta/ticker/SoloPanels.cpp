@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/meta/ticker/SoloAccount.h"
 #include "game/meta/ticker/SoloCahrtBtn.h"
 #include "platform/text/NumberText.h"

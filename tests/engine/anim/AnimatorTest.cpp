@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RuntimeTestSupport.h"
+#include "base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace {

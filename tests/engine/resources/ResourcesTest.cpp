@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/resources/AudioClip.h"

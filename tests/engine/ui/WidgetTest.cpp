@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/resources/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -15,8 +17,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "engine/resources/Sprite.h"
-#include "engine/core/Log.h"
 
 namespace {
 

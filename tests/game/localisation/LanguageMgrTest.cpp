@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/localisation/LanguageMgr.h"
 #include "platform/device/Device.h"

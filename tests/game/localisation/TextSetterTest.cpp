@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/LanguaageSetADD.h"

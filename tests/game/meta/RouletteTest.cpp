@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Input.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Text.h"
 #include "game/meta/QuestComplateWindow.h"
 #include "game/meta/RewardSlotTemplate.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/meta/QuestComplateWindow.h"
 #include "game/meta/TimeRewardWindow.h"
-#include "engine/core/Scene.h"
 #include "game/shell/ClockAndOptions.h"
 #include "game/shell/LobbyTimeSaver.h"
 #include "game/shell/TimeManager.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"

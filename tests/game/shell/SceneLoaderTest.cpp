@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

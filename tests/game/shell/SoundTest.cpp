@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/AudioClip.h"
 #include "game/shell/BGMPlayer.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/resources/AudioClip.h"
 #include "game/scenes/ShellTemplates.h"
 #include "game/shell/ClearRewardSlot.h"

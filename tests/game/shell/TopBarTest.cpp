@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Slider.h"
 #include "game/shell/BottomBtn.h"

@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "StateTestSupport.h"
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/net/DataServer.h"
 #include "game/shell/LobbyMsg.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/device/Device.h"
-#include "StateTestSupport.h"
 
 namespace {
 

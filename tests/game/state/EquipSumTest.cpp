@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RulesFixture.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "platform/device/Device.h"
 #include "platform/text/NumberText.h"
 

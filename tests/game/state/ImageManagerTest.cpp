@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"

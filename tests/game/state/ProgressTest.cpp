@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "StateTestSupport.h"
+#include "base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/shell/SystemMsgMgr.h"
@@ -15,7 +16,6 @@
 #include "game/state/PowerManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/device/Device.h"
-#include "StateTestSupport.h"
 
 namespace {
 

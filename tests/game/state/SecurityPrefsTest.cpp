@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "StateTestSupport.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace tv {
