@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/core/GameObject.h"
 #include "base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/meta/ticker/SoloAccount.h"
 #include "game/meta/ticker/SoloCahrtBtn.h"
