@@ -89,7 +89,9 @@ tv::Routine SoloManager::GetText() {
       pending->response = response;
       pending->done = true;
     });
-    co_await tv::WaitUntil{[pending] { return pending->done; }};
+    // The wait holds a plain pointer: `pending` lives in this frame for as long as it waits.
+    const Pending* waiting = pending.get();
+    co_await tv::WaitUntil{[waiting] { return waiting->done; }};
     request_ = 0;
     const tv::HttpResponse& response = pending->response;
     if (!response.ok) {
