@@ -62,8 +62,13 @@ TEST(TickerServer, HoldsAReplyUntilReleasedWithoutDelayingOthers) {
   for (int i = 0; i < 500 && ticker.server.waiting() == 0; ++i) std::this_thread::sleep_for(2ms);
   ASSERT_EQ(ticker.server.waiting(), 1);
 
-  EXPECT_TRUE(Fetch(client, ticker.server.url() + "/public/ticker/ETH").ok);
-  client.Poll();
+  bool ethOk = false;
+  client.Get(ticker.server.url() + "/public/ticker/ETH", {}, [&](const tv::HttpResponse& r) { ethOk = r.ok; });
+  for (int i = 0; i < 2500 && !ethOk; ++i) {
+    std::this_thread::sleep_for(2ms);
+    client.Poll();
+  }
+  EXPECT_TRUE(ethOk);
   EXPECT_FALSE(btcDone);
 
   ticker.server.SetHeld("BTC", false);
