@@ -1,54 +1,83 @@
 #pragma once
-// A world for the progression windows: the shell's world with a started player store, the
-// toast manager and the sound effects (every clip registered, the audio log cleared).
+// A small world for the progression screens: an English device, an empty store, the player-state
+// and game-data managers, the toasts, and the screens laid out as the game scene lays them out,
+// inside a hidden window that a test opens and closes.
 #include <string>
 
-#include "engine/audio/AudioSource.h"
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
-#include "engine/resources/AudioClip.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/ShellTemplates.h"
-#include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/SystemMsgMgr.h"
+#include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
+#include "game/state/SecurityPrefs.h"
+#include "platform/settings/Settings.h"
 #include "tests/game/shell/ShellTestWorld.h"
 
 namespace metatest {
 
-class World : public shelltest::World {
- public:
-  World() {
+class MetaWorld : public ::testing::Test {
+ protected:
+  MetaWorld() {
+    tv::SetCurrentSettings(tv::Settings::Defaults());
     RegisterShellTemplates();
-    tv::AudioClips::Clear();
-    for (const char* name : {"BUTTON1", "POP", "QUEST"}) tv::AudioClips::Register(std::string("SOUND/") + name, 0.5f);
-    tv::AudioLog::Clear();
     data = tv::GameObject::Create("PlayDataManager")->AddComponent<PlayDataManager>();
     data->BaseSetting();
-
-    auto* sound = tv::GameObject::Create("ObjSoundPlayer");
-    sound->SetActive(false);
-    sound->AddComponent<ObjSoundPlayer>();
-    for (int i = 0; i < 4; ++i) tv::GameObject::Create("Source" + std::to_string(i), sound)->AddComponent<tv::AudioSource>();
-    sound->SetActive(true);
-
-    auto* toastRoot = tv::GameObject::Create("SystemMsgMgr");
-    toastRoot->SetActive(false);
-    toasts = toastRoot->AddComponent<SystemMsgMgr>();
-    toastRows = tv::GameObject::Create("MsgPar");
-    toasts->MsgPar = toastRows->handle();
-    toasts->subMsgPar = tv::GameObject::Create("SubMsgPar")->handle();
-    toasts->toastTemplate = shell_templates::kToastRow;
-    toasts->infoTemplate = shell_templates::kInfoLine;
-    toastRoot->SetActive(true);
+    tv::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+    toasts = tv::GameObject::Create("SystemMsgMgr")->AddComponent<SystemMsgMgr>();
+    window = tv::GameObject::Create("Window");
+    window->SetActive(false);
   }
 
-  // Plays of one sound effect so far.
-  static int Plays(const char* name) {
-    return tv::AudioLog::Count(tv::AudioLogEntry::Kind::Play, std::string("SOUND/") + name);
+  // Stored values set directly, with every checksum sum brought in line afterwards, as a
+  // restored record would leave them.
+  static void StoreInt(const std::string& key, int value) {
+    SecurityPrefs::SetInt(key, value);
+    PlayDataManager::FirstAllDataSet();
+  }
+  static void StoreDouble(const std::string& key, double value) {
+    SecurityPrefs::SetDouble(key, value);
+    PlayDataManager::FirstAllDataSet();
+  }
+  // A change outside the game's own operations: the group's stored sum no longer matches.
+  static void Tamper(const std::string& key, int value) { SecurityPrefs::SetInt(key, value); }
+
+  void Open() { window->SetActive(true); }
+  void Close() { window->SetActive(false); }
+  void RunSeconds(double seconds) { world.RunSeconds(seconds); }
+
+  tv::GameObject* Find(const std::string& path) const {
+    tv::GameObject* found = window->Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    return found;
+  }
+  std::string TextAt(const std::string& path) const {
+    tv::GameObject* o = Find(path);
+    tv::Text* t = o ? o->GetComponent<tv::Text>() : nullptr;
+    return t ? t->text : std::string("<no text>");
+  }
+  tv::Text* TextWidgetAt(const std::string& path) const {
+    tv::GameObject* o = Find(path);
+    return o ? o->GetComponent<tv::Text>() : nullptr;
+  }
+  tv::Button* ButtonAt(const std::string& path) const {
+    tv::GameObject* o = Find(path);
+    return o ? o->GetComponent<tv::Button>() : nullptr;
+  }
+  tv::Image* ImageAt(const std::string& path) const {
+    tv::GameObject* o = Find(path);
+    return o ? o->GetComponent<tv::Image>() : nullptr;
   }
 
+  shelltest::World world;
   PlayDataManager* data = nullptr;
   SystemMsgMgr* toasts = nullptr;
-  tv::GameObject* toastRows = nullptr;
+  tv::GameObject* window = nullptr;
 };
 
 }  // namespace metatest

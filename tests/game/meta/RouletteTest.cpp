@@ -17,7 +17,7 @@
 #include "game/shell/SystemMsg.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
-#include "tests/game/meta/MetaTestWorld.h"
+#include "tests/game/meta/RewardTestWorld.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class RouletteTest : public ::testing::Test {
 
   std::string SegmentText(int i) const { return roulette->RewardArray[i]->RewardText->text; }
 
-  metatest::World world;
+  rewardtest::World world;
   tv::GameObject* canvas = nullptr;
   Roulette* roulette = nullptr;
 };
@@ -167,7 +167,7 @@ TEST_P(SpinTest, RestsInTheCandidateSnapsToItsMiddleAndGrantsIt) {
   const int before = count();
   tv::Time::SetTimeScale(s.timeScale);
   ScriptedDraws draws({}, {s.u});
-  const int ticksBefore = metatest::World::Plays("BUTTON1");
+  const int ticksBefore = rewardtest::World::Plays("BUTTON1");
 
   tv::Input::Click(*roulette->SpinBtn);
   EXPECT_FALSE(roulette->SpinBtn->interactable);
@@ -184,7 +184,7 @@ TEST_P(SpinTest, RestsInTheCandidateSnapsToItsMiddleAndGrantsIt) {
   EXPECT_NEAR(roulette->WheelAngle(), 45.0f * s.candidate + s.u, 0.01f);
   // One tick on the first frame, then one for every sector boundary crossed on the way from
   // 945 degrees back (135 plus the first frame's turn) to 45 k + u.
-  EXPECT_EQ(metatest::World::Plays("BUTTON1") - ticksBefore, 22 + s.candidate);
+  EXPECT_EQ(rewardtest::World::Plays("BUTTON1") - ticksBefore, 22 + s.candidate);
 
   // A second of game time, then the snap (a second of real time) to the segment's middle.
   world.RunSeconds(1.0 / s.timeScale + 1.1);
@@ -196,7 +196,7 @@ TEST_P(SpinTest, RestsInTheCandidateSnapsToItsMiddleAndGrantsIt) {
   world.RunSeconds(2.0);
   EXPECT_FALSE(roulette->gameObject().activeSelf());
   EXPECT_EQ(count(), before + 1);
-  EXPECT_EQ(metatest::World::Plays("POP"), 1);
+  EXPECT_EQ(rewardtest::World::Plays("POP"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Candidates, SpinTest,

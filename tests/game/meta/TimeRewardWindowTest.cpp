@@ -15,7 +15,7 @@
 #include "game/state/BigNumberText.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
-#include "tests/game/meta/MetaTestWorld.h"
+#include "tests/game/meta/RewardTestWorld.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class TimeRewardTest : public ::testing::Test {
     for (int i = 0; i < stage; ++i) ASSERT_TRUE(PDM::AddMaxStageLevel());
   }
 
-  metatest::World world;
+  rewardtest::World world;
   tv::GameObject* root = nullptr;
   TimeRewardWindow* reward = nullptr;
   QuestComplateWindow* window = nullptr;
@@ -78,7 +78,7 @@ TEST_P(BankedMinutesTest, PaysOnlyAboveThirtyMinutes) {
     EXPECT_EQ(PDM::GetTimeRewardSeond(), b.minutes);
     EXPECT_EQ(PDM::GetGold(), gold);
     EXPECT_FALSE(reward->questWindow);  // nothing to show: the window took itself away
-    EXPECT_EQ(metatest::World::Plays("QUEST"), 0);
+    EXPECT_EQ(rewardtest::World::Plays("QUEST"), 0);
     return;
   }
   EXPECT_TRUE(window->gameObject().activeSelf());
@@ -89,7 +89,7 @@ TEST_P(BankedMinutesTest, PaysOnlyAboveThirtyMinutes) {
   EXPECT_DOUBLE_EQ(PDM::GetGold(), gold + goldReward);
   EXPECT_DOUBLE_EQ(PDM::GetClover(), clover + cloverReward);
   EXPECT_EQ(PDM::GetTimeRewardSeond(), 0);
-  EXPECT_EQ(metatest::World::Plays("QUEST"), 1);
+  EXPECT_EQ(rewardtest::World::Plays("QUEST"), 1);
   // The reward stays on screen until the player's press takes it away.
   ASSERT_TRUE(root->GetComponent<TimeRewardWindow>());
   reward->GetRewardClick();
