@@ -3,6 +3,7 @@
 #include "game/battle/CamFollow.h"
 #include "game/battle/HitFeedbackTemplates.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/MetaWindows.h"
 #include "game/scenes/SceneBuild.h"
@@ -70,6 +71,9 @@ void BuildGameScene() {
   // power-save cover switches it off), the map, obstacle fading and the skill objects.
   const StageViewParts view = stage_view::BuildStageView(canvas);
   tv::Camera* camera = view.camera;
+
+  // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
+  battle_layer::BuildStage(canvas, view.maps);
 
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.
