@@ -5,6 +5,7 @@
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/MetaWindows.h"
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
@@ -82,6 +83,8 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  meta_layer::BuildRoulette(canvas);
+  meta_layer::BuildPriceTicker(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
   // The connectivity loop last: its first pass finds the toasts and the message box alive.
   net_layer::BuildConnectivity(canvas);
