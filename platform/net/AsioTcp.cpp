@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "platform/net/Tcp.h"
+#include "platform/net/Traffic.h"
 #include "platform/net/TrafficLedger.h"
 
 namespace tv::net {
@@ -106,7 +107,10 @@ class AsioStream final : public TcpStream, public std::enable_shared_from_this<A
 
   void Close() override {
     closed_.store(true);
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+    // The close runs later on the strand; until it has, traffic must not count as settled, or
+    // a frame loop could go on before either end has seen this connection end.
+    auto closing = std::make_shared<TrafficHold>();
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), closing] {
       if (!self->socket_.is_open()) return;
       std::error_code ignored;
       self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
