@@ -6,7 +6,6 @@
 
 #include "base/Log.h"
 #include "platform/net/Tcp.h"
-#include "platform/net/Traffic.h"
 #include "platform/net/TrafficLedger.h"
 
 namespace tv::net {
@@ -106,16 +105,14 @@ class AsioStream final : public TcpStream, public std::enable_shared_from_this<A
   }
 
   void Close() override {
-    closed_.store(true);
-    // The close runs later on the strand; until it has, traffic must not count as settled, or
-    // a frame loop could go on before either end has seen this connection end.
-    auto closing = std::make_shared<TrafficHold>();
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), closing] {
+    // Noted at once, on the calling thread: until the close has run on the strand and the
+    // receiving has ended, this stream must not look settled.
+    if (!closed_.exchange(true)) ledger::Closed(ledgerId_);
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
       if (!self->socket_.is_open()) return;
       std::error_code ignored;
       self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
       self->socket_.close(ignored);
-      ledger::Closed(self->ledgerId_);
       // Closed from inside a receive handler: that handler's end decides (see AsyncReceive).
       if (!self->receiveOutstanding_ && !self->inReceiveHandler_) self->EndReceiving();
     });
