@@ -34,8 +34,8 @@ class RunnerStageScenario : public ::testing::Test {
     fs::remove_all(root_);
   }
 
-  int Play(const std::string& profile) {
-    const std::string command = "env -u TOLVARIN_CLOCK_URL " + std::string(TOLVARIN_RUNNER) +
+  int Play(const std::string& profile, const std::string& extra = {}) {
+    const std::string command = "env -u TOLVARIN_CLOCK_URL " + std::string(TOLVARIN_RUNNER) + extra +
                                 " --seconds 1800 --speed max --seed 3 --quiet --profile '" + (root_ / profile).string() +
                                 "' --settings '" + settings_.string() + "' > '" + (root_ / (profile + ".log")).string() +
                                 "' 2>&1";
@@ -59,6 +59,13 @@ TEST_F(RunnerStageScenario, HalfAnHourRaisesTheStageAndTwoRunsWithOneSeedStoreTh
   ASSERT_TRUE(tv::Prefs().Open(root_ / "a" / "prefs.sqlite3"));
   EXPECT_GT(SecurityPrefs::GetInt("StageLelvel", 0), 1);
   EXPECT_GT(SecurityPrefs::GetDouble("Gold", 0.0), 0.0);
+}
+
+TEST_F(RunnerStageScenario, AnIdlePlayerNeverPressesTheBossButton) {
+  ASSERT_EQ(Play("idle", " --idle"), 0);
+  ASSERT_TRUE(tv::Prefs().Open(root_ / "idle" / "prefs.sqlite3"));
+  EXPECT_EQ(SecurityPrefs::GetInt("StageLelvel", 0), 0) << "the stage only rises by the boss button";
+  EXPECT_GT(SecurityPrefs::GetDouble("Gold", 0.0), 0.0) << "the hero still hunts by itself";
 }
 
 }  // namespace
