@@ -4,6 +4,7 @@
 #include "game/battle/HitFeedbackTemplates.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/QuestLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/scenes/StageViewLayer.h"
@@ -77,5 +78,7 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  // The quest chain last: its pointers lead to controls of the windows above.
+  quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
 }

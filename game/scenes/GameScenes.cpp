@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/QuestLayer.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
 #include "game/scenes/StageViewLayer.h"
@@ -12,6 +13,7 @@
 void RegisterGameScenes() {
   RegisterShellContent();
   RegisterShellTemplates();
+  RegisterQuestTemplates();
   stage_view::RegisterContent();
   tv::SceneManager::Register(kBootSceneName, BuildBootScene);
   tv::SceneManager::Register(kLogoSceneName, BuildLogoScene);
