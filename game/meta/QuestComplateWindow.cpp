@@ -22,18 +22,17 @@ ClearRewardSlot* QuestComplateWindow::AddReward() {
     tv::Log::Error("QuestComplateWindow: no slot parent; the reward slot is not shown");
     return nullptr;
   }
-  tv::GameObject* slot = tv::Templates::Instantiate(ResultSlotItemPrefab, parent->transform().position(),
+  tv::GameObject* slot = tv::Templates::Instantiate(ResultSlotItemPrefab, tv::Vector3::zero(),
                                                     tv::Quaternion::identity(), parent);
   if (!slot) return nullptr;
-  ClearRewardSlot* reward = slot->GetComponent<ClearRewardSlot>();
-  if (!reward) tv::Log::Error("QuestComplateWindow: the slot template carries no reward slot");
+  auto* reward = slot->GetComponent<ClearRewardSlot>();
+  if (!reward) tv::Log::Error("QuestComplateWindow: the slot template \"" + ResultSlotItemPrefab + "\" has no reward slot");
   return reward;
 }
 
 void QuestComplateWindow::OnCloseClick() {
   if (tv::GameObject* parent = ResultSlotItem.Get()) {
-    // A copy: destroying unlists the child from its parent at once.
-    const std::vector<tv::GameObject*> slots = parent->children();
+    const std::vector<tv::GameObject*> slots = parent->children();  // destroying unlists them
     for (tv::GameObject* slot : slots) tv::Destroy(slot);
   }
   gameObject().SetActive(false);

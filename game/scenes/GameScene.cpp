@@ -3,8 +3,10 @@
 #include "game/battle/CamFollow.h"
 #include "game/battle/HitFeedbackTemplates.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/QuestLayer.h"
+#include "game/scenes/MetaWindows.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/scenes/StageViewLayer.h"
@@ -71,6 +73,9 @@ void BuildGameScene() {
   const StageViewParts view = stage_view::BuildStageView(canvas);
   tv::Camera* camera = view.camera;
 
+  // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
+  battle_layer::BuildStage(canvas, view.maps);
+
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.
   ClockAndOptions tools;
@@ -80,5 +85,7 @@ void BuildGameScene() {
   shell_layer::BuildLobbyMsg(canvas);
   // The quest chain last: its pointers lead to controls of the windows above.
   quest_layer::BuildQuestLayer(canvas);
+  meta_layer::BuildRoulette(canvas);
+  meta_layer::BuildPriceTicker(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
 }
