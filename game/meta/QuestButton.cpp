@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "engine/core/Time.h"
+#include "game/battle/StageUIInfo.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/meta/QuestComplateWindow.h"
 #include "game/meta/QuestManager.h"
@@ -35,8 +36,13 @@ std::string Msg(int index) {
 }
 
 // The stage HUD's quest kill counter: absent while the game scene has no HUD.
-std::optional<int> HudKills() { return std::nullopt; }
-void ClearHudKills() {}
+std::optional<int> HudKills() {
+  if (const StageUIInfo* hud = StageUIInfo::current.Get()) return hud->QuestKillCount;
+  return std::nullopt;
+}
+void ClearHudKills() {
+  if (StageUIInfo* hud = StageUIInfo::current.Get()) hud->ClearQuestCount();
+}
 
 void AddGroup(std::vector<int>& groups, int group) {
   for (const int g : groups)

@@ -83,9 +83,9 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
-  // The quest chain last: its pointers lead to controls of the windows above.
-  quest_layer::BuildQuestLayer(canvas);
   meta_layer::BuildRoulette(canvas);
   meta_layer::BuildPriceTicker(canvas);
+  // The quest chain last: its pointers lead to controls of the windows above.
+  quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
 }

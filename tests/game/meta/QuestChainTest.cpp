@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "game/battle/StageUIInfo.h"
 #include "game/meta/QuestLockDisable.h"
 #include "tests/game/meta/QuestTestWorld.h"
 
@@ -169,6 +170,39 @@ TEST_F(QuestWorld, AKillQuestWithoutAStageHudWaits) {
   EXPECT_EQ(Quest(), 0);
   EXPECT_EQ(Goal(), "Kill the enemy. (0/10)");
   EXPECT_TRUE(bar->IsRunning("MonsterQuestLoop"));
+}
+
+// The kill quests follow the stage HUD's counter, cleared one second after the routine starts.
+TEST_F(QuestWorld, KillQuestsCountWhatTheHudCounts) {
+  for (const int target : {10, 40}) {
+    const int index = target == 10 ? 0 : 34;
+    StoreQuest(index);
+    StageUIInfo* hud = tv::GameObject::Create("StageHUD")->AddComponent<StageUIInfo>();
+    hud->QuestKillCount = 7;  // kills before the routine's first second do not count
+    Build();
+    RunSeconds(0.9);
+    EXPECT_EQ(hud->QuestKillCount, 7) << target;
+    RunSeconds(0.2);
+    EXPECT_EQ(hud->QuestKillCount, 0) << target;
+    EXPECT_EQ(Goal(), "Kill the enemy. (0/" + std::to_string(target) + ")");
+
+    hud->QuestKillCount = target - 3;
+    RunSeconds(1.0);
+    EXPECT_EQ(Goal(), "Kill the enemy. (" + std::to_string(target - 3) + "/" + std::to_string(target) + ")");
+    hud->QuestKillCount = target - 1;
+    RunSeconds(1.0);
+    EXPECT_EQ(Quest(), index) << "one kill short of " << target;
+    // A boss time-out counts twice (the time-out and the stage restart): past the target.
+    hud->QuestKillCount += 2;
+    RunSeconds(1.0);
+    EXPECT_EQ(Quest(), index + 1) << target;
+    EXPECT_EQ(Goal(), "Kill the enemy. (" + std::to_string(target) + "/" + std::to_string(target) + ")");
+    EXPECT_EQ(Title(), "Kill enemies (complete)");
+    EXPECT_FALSE(bar->IsRunning(target == 10 ? "MonsterQuestLoop" : "MonsterQuestLoop40"));
+
+    for (tv::GameObject* o : {BarObject(), &manager->gameObject(), Window(), &hud->gameObject()}) tv::Destroy(o);
+    RunSeconds(0.1);
+  }
 }
 
 TEST_F(QuestWorld, ARefusedAdvanceIsTriedAgainLaterWithoutRedrawing) {
