@@ -42,6 +42,7 @@ void Player::SpinAnOpenRoulette(double now) {
 }
 
 void Player::Tick(double now) {
+  quest_.Tick(now);
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
   SpinAnOpenRoulette(now);

@@ -2,9 +2,11 @@
 // The runner's player: a stand-in for a thumb. It looks only at what is shown (active objects
 // with interactable buttons) and acts only through tv::Input, at a human pace. For now it
 // presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open
-// roulette's spin button it presses once it has seen it.
+// roulette's spin button it presses once it has seen it. It follows the quest chain (QuestHabit).
 #include <cstdint>
 #include <random>
+
+#include "app/QuestHabit.h"
 
 namespace tolvarin {
 
@@ -22,6 +24,7 @@ class Player {
   void SpinAnOpenRoulette(double now);
 
   std::mt19937_64 random_;
+  QuestHabit quest_{random_};
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed
