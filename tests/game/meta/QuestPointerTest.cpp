@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/battle/StageUIInfo.h"
 #include "game/shell/BottomBtn.h"
 #include "platform/prefs/PrefStore.h"
 #include "tests/game/meta/QuestTestWorld.h"
@@ -287,6 +288,21 @@ TEST_F(QuestSceneReload, ADoneQuestGetsOnlyTheRewardPointerAndAKillQuestNone) {
   EXPECT_EQ(PointersAt("QuestButton"), 0u);
   ASSERT_TRUE(QuestManager::current);
   EXPECT_EQ(QuestManager::current->QuestIndex, -1);
+}
+
+// The stage director's own count: a boss time-out and the stage restart it causes each raise the
+// counter the kill quests read, besides every monster killed meanwhile.
+TEST_F(QuestSceneReload, ATimeOutRaisesTheQuestKillCounterByTwo) {
+  Load(0);
+  for (int i = 0; i < 70; ++i) runtime.Step();  // past the kill routine's clear
+  StageUIInfo* hud = StageUIInfo::current.Get();
+  ASSERT_NE(hud, nullptr);
+  const int counted = hud->QuestKillCount;
+  const int killed = PlayDataManager::GetDayMonsterKill();
+  hud->LimitTimer(0.05f);
+  for (int i = 0; i < 12; ++i) runtime.Step();
+  EXPECT_EQ(hud->QuestKillCount - counted, 2 + (PlayDataManager::GetDayMonsterKill() - killed));
+  EXPECT_TRUE(QuestManager::current->Questbtn->IsRunning("MonsterQuestLoop"));
 }
 
 TEST(QuestRestartMap, EachQuestInProgressGetsTheStepOfTheClaimBeforeIt) {
