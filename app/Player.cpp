@@ -21,6 +21,7 @@ tv::Button* ShownButton(const char* name) {
 double Player::ReactionDelay() { return std::uniform_real_distribution<double>(0.4, 1.2)(random_); }
 
 void Player::Tick(double now) {
+  if (growth_.Tick(now)) return;  // busy in a lobby window
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
   tv::Button* boss = ShownButton(kBossButton);

@@ -1,9 +1,12 @@
 #pragma once
 // The runner's player: a stand-in for a thumb. It looks only at what is shown (active objects
-// with interactable buttons) and acts only through tv::Input, at a human pace. For now it
-// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt.
+// with interactable buttons) and acts only through tv::Input, at a human pace. It presses the
+// boss button whenever it shows and otherwise leaves the hero on auto-hunt; now and then it
+// spends its gold in the growth window and claims achievements (GrowthHabit).
 #include <cstdint>
 #include <random>
+
+#include "app/GrowthHabit.h"
 
 namespace tolvarin {
 
@@ -20,6 +23,7 @@ class Player {
   double ReactionDelay();
 
   std::mt19937_64 random_;
+  GrowthHabit growth_{random_};
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
 };
