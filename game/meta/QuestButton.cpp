@@ -172,6 +172,10 @@ tv::Routine QuestButton::KillLoop(int target) {
 }
 
 void QuestButton::OnClick() {
+  if (!PlayDataManager::current) {
+    tv::Log::Error("QuestButton: no PlayDataManager; nothing claimed");
+    return;
+  }
   const int i = PlayDataManager::GetQuestId();
   if (!quest_table::InChain(i)) {
     gameObject().SetActive(false);

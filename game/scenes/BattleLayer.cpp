@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Joystick.h"
 #include "game/battle/BattleVSUIWindow.h"
 #include "game/battle/DemonObject.h"
@@ -27,7 +29,7 @@ using scene_build::TextWidget;
 using scene_build::UiObject;
 
 constexpr int kMsgStageBoss = 1118;
-constexpr int kSkillEffects = 20;  // one particle effect per skill animation's effect index
+constexpr int kSkillEffects = 13;  // the skill animations play particle effects 0 to 12 (6 and 12 the attack buff)
 constexpr float kHeroSpeed = 3.5f;
 // The director stands a little ahead of the hero: monsters appear within 2 units of it, well
 // inside the hero's 6-unit search.
@@ -93,6 +95,7 @@ void BuildHero(tv::GameObject* canvas) {
   hero->SetTag("Player");
   hero->SetActive(false);
   hero->AddComponent<tv::NavMeshAgent>()->speed = kHeroSpeed;
+  hero->AddComponent<tv::SkinnedMeshRenderer>(tv::Material::Create("Hero", "Character"));
   hero->AddComponent<HealthObject>();
   auto* movement = hero->AddComponent<Playermovement>();
   for (int i = 0; i < kSkillEffects; ++i) {

@@ -7,6 +7,7 @@
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/QuestLayer.h"
 #include "game/scenes/MetaWindows.h"
+#include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/scenes/StageViewLayer.h"
@@ -88,4 +89,6 @@ void BuildGameScene() {
   // The quest chain last: its pointers lead to controls of the windows above.
   quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+  // The connectivity loop last: its first pass finds the toasts and the message box alive.
+  net_layer::BuildConnectivity(canvas);
 }

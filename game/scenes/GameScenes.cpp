@@ -10,6 +10,7 @@
 #include "game/battle/HealthObject.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/QuestLayer.h"
+#include "game/scenes/NetLayer.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
 #include "game/scenes/StageViewLayer.h"
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
   RegisterQuestTemplates();
   battle_content::RegisterBattleTemplates();
   stage_view::RegisterContent();
+  net_layer::RegisterNetTemplates();
   tv::SceneManager::Register(kBootSceneName, BuildBootScene);
   tv::SceneManager::Register(kLogoSceneName, BuildLogoScene);
   tv::SceneManager::Register(kGameSceneName, BuildGameScene);

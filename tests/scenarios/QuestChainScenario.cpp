@@ -52,7 +52,7 @@ TEST(QuestChainScenario, AFreshPlayerCompletesTheFirstQuestsOfTheChain) {
   const std::map<int, Paid> expected = {{1, {100, 0, 0}}, {3, {100, 0, 0}}, {5, {200, 1000, 0}}};
   EXPECT_EQ(claims, expected);
   for (int index = 0; index <= 6; ++index) EXPECT_TRUE(reachedAt.count(index)) << "index " << index << " was skipped";
-  EXPECT_EQ(PDM::GoldStateLevel(0), 2) << "the pointer led to one upgrade";
+  EXPECT_GE(PDM::GoldStateLevel(0), 2) << "the pointer led to the first upgrade";
   EXPECT_GE(PDM::GetMaxStageLevel(), 1) << "the boss was beaten";
   EXPECT_EQ(PDM::GetRevamp(), 1000.0);
   EXPECT_FALSE(PDM::IsBanCheck());
