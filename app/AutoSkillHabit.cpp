@@ -1,0 +1,45 @@
+#include "app/AutoSkillHabit.h"
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+
+namespace tolvarin {
+namespace {
+
+constexpr std::string_view kAutoButton = "AutoSkillButton";
+constexpr std::string_view kAutoGlow = "AutoFx";
+
+// The pad's auto button when it is shown, pressable and not glowing (auto-skill off).
+tv::Button* AutoButtonShownOff() {
+  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
+    const tv::GameObject& object = button->gameObject();
+    if (object.name != kAutoButton || !button->IsInteractable()) continue;
+    const tv::GameObject* glowObject = object.Find(kAutoGlow);
+    const tv::ParticleSystem* glow = glowObject ? glowObject->GetComponent<tv::ParticleSystem>() : nullptr;
+    if (glow && !glow->isPlaying()) return button;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool AutoSkillHabit::Tick(double now) {
+  if (now < nextLook_) return false;
+  nextLook_ = now + kLookEvery;
+  tv::Button* button = AutoButtonShownOff();
+  if (!button) {
+    pressAt_ = -1.0;
+    return false;
+  }
+  if (pressAt_ < 0.0) pressAt_ = now + std::uniform_real_distribution<double>(0.5, 2.0)(random_);
+  if (now < pressAt_) return false;
+  tv::Input::Click(*button);
+  pressAt_ = -1.0;
+  return true;
+}
+
+}  // namespace tolvarin
