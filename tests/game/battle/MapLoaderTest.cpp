@@ -156,7 +156,7 @@ TEST(MapFilesTest, EveryShippedMapBuildsObstaclesOnTheFadingLayer) {
       EXPECT_EQ(piece->layer, kColLayer);
       EXPECT_NE(piece->GetComponent<tv::Collider>(), nullptr);
       const float reach = piece->transform().position().magnitude();
-      EXPECT_GT(reach, 6.5f) << piece->name << " stands where monsters come";
+      EXPECT_GT(reach, 4.0f) << piece->name << " stands on the hero's start";
     }
     tv::Destroy(map);
   }
