@@ -13,19 +13,25 @@ namespace {
 constexpr std::string_view kAutoButton = "AutoSkillButton";
 constexpr std::string_view kAutoGlow = "AutoFx";
 
-// The pad's auto button when it is shown, pressable and not glowing (auto-skill off).
-tv::Button* AutoButtonShownOff() {
-  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
-    const tv::GameObject& object = button->gameObject();
-    if (object.name != kAutoButton || !button->IsInteractable()) continue;
-    const tv::GameObject* glowObject = object.Find(kAutoGlow);
-    const tv::ParticleSystem* glow = glowObject ? glowObject->GetComponent<tv::ParticleSystem>() : nullptr;
-    if (glow && !glow->isPlaying()) return button;
-  }
-  return nullptr;
+bool ShownOff(const tv::Button& button) {
+  if (!button.IsInteractable()) return false;
+  const tv::GameObject* glowObject = button.gameObject().Find(kAutoGlow);
+  const tv::ParticleSystem* glow = glowObject ? glowObject->GetComponent<tv::ParticleSystem>() : nullptr;
+  return glow && !glow->isPlaying();
 }
 
 }  // namespace
+
+// The pad's auto button when it is shown, pressable and not glowing (auto-skill off). The
+// button once found is remembered (a person knows where it is); a new scene brings a new one.
+tv::Button* AutoSkillHabit::AutoButtonShownOff() {
+  if (!button_) {
+    for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
+      if (button->gameObject().name == kAutoButton) button_ = button->handle<tv::Button>();
+  }
+  tv::Button* button = button_.Get();
+  return button && ShownOff(*button) ? button : nullptr;
+}
 
 bool AutoSkillHabit::Tick(double now) {
   if (now < nextLook_) return false;

@@ -4,6 +4,9 @@
 // began), it presses the button after a person's pause, so the hero goes on using its skills.
 #include <random>
 
+#include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
+
 namespace tolvarin {
 
 class AutoSkillHabit {
@@ -16,9 +19,12 @@ class AutoSkillHabit {
  private:
   static constexpr double kLookEvery = 1.0;  // seconds between glances at the pad
 
+  tv::Button* AutoButtonShownOff();
+
   std::mt19937_64& random_;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the button, once seen off, will be pressed
+  tv::Handle<tv::Button> button_;
 };
 
 }  // namespace tolvarin

@@ -1,9 +1,13 @@
 #pragma once
 // The runner's player: a stand-in for a thumb. It looks only at what is shown (active objects
 // with interactable buttons) and acts only through tv::Input, at a human pace. For now it
-// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt.
+// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open
+// roulette's spin button it presses once it has seen it; it turns auto-skill back on when the
+// skill pad shows it off.
 #include <cstdint>
 #include <random>
+
+#include "app/AutoSkillHabit.h"
 
 namespace tolvarin {
 
@@ -18,10 +22,13 @@ class Player {
   static constexpr double kLookEvery = 0.5;  // seconds between glances at the screen
 
   double ReactionDelay();
+  void SpinAnOpenRoulette(double now);
 
   std::mt19937_64 random_;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
+  double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed
+  AutoSkillHabit autoSkill_{random_};
 };
 
 }  // namespace tolvarin

@@ -42,6 +42,10 @@ struct StopAtExit {
 };
 
 IoPool& Pool() {
+  // The log must outlive the socket threads, which may still write to it while the program
+  // exits: touching it first makes its own static end after the threads are stopped.
+  static const bool logFirst = (tv::Log::Debug("socket threads start"), true);
+  (void)logFirst;
   static IoPool* pool = new IoPool();  // never destroyed, only stopped at exit
   static StopAtExit stop{pool};
   return *pool;
@@ -194,7 +198,11 @@ class AsioListener final : public TcpListener, public std::enable_shared_from_th
       if (ec) {
         Log::Warning("Accept failed: " + ec.message());
       } else {
+        // Until the handler has attached its owner (which may send at once), the new stream's
+        // traffic is not known: it must not look settled.
+        ledger::HoldStarted();
         self->onAccept_(std::make_shared<AsioStream>(std::move(socket)));
+        ledger::HoldFinished();
       }
       self->AcceptNext();
     });
