@@ -42,7 +42,9 @@ void Player::SpinAnOpenRoulette(double now) {
 }
 
 void Player::Tick(double now) {
-  autoSkill_.Tick(now);
+  // The windows lie over the stage: the boss button stays in reach while a window is open.
+  const bool inAWindow = growth_.Tick(now);
+  if (!inAWindow) autoSkill_.Tick(now);
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
   SpinAnOpenRoulette(now);

@@ -1,13 +1,15 @@
 #pragma once
 // The runner's player: a stand-in for a thumb. It looks only at what is shown (active objects
-// with interactable buttons) and acts only through tv::Input, at a human pace. For now it
-// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open
-// roulette's spin button it presses once it has seen it; it turns auto-skill back on when the
-// skill pad shows it off.
+// with interactable buttons) and acts only through tv::Input, at a human pace. It presses the
+// boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open roulette's
+// spin button it presses once it has seen it; now and then it spends its gold in the growth
+// window and claims achievements (GrowthHabit); it turns auto-skill back on when the skill pad
+// shows it off (AutoSkillHabit).
 #include <cstdint>
 #include <random>
 
 #include "app/AutoSkillHabit.h"
+#include "app/GrowthHabit.h"
 
 namespace tolvarin {
 
@@ -25,6 +27,7 @@ class Player {
   void SpinAnOpenRoulette(double now);
 
   std::mt19937_64 random_;
+  GrowthHabit growth_{random_};
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed

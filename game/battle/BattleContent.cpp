@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -56,20 +54,11 @@ WorldHpBar* HpBar(tv::GameObject& root) {
   return bar->AddComponent<WorldHpBar>();
 }
 
-// The skin of a kind of model, shared by every model of that kind as one material would be.
-std::shared_ptr<tv::Material> SkinOf(const char* kind) {
-  static std::map<std::string, std::shared_ptr<tv::Material>> skins;
-  auto& skin = skins[kind];
-  if (!skin) skin = tv::Material::Create(std::string(kind) + "Skin", "Dissolve");
-  return skin;
-}
-
 void BuildMonster(tv::GameObject& root, const MonsterModel& model) {
-  // Built hidden, so that the hit and death effects find the model's renderer when they wake.
+  // Built hidden: the hit and death effects take the renderers they tint when they come alive.
   root.SetActive(false);
   // The model first: the behaviour takes its animation controller from its children.
   tv::GameObject* body = tv::GameObject::Create("Model", &root);
-  auto* skin = body->AddComponent<tv::SkinnedMeshRenderer>(SkinOf("Monster"));
   auto* animator = body->AddComponent<tv::Animator>();
   animator->LoadController(model.controller);
   body->AddComponent<AttackObject>()->MovePower = model.movePower;
@@ -79,6 +68,7 @@ void BuildMonster(tv::GameObject& root, const MonsterModel& model) {
   root.AddComponent<tv::NavMeshAgent>()->speed = model.speed;
   auto* health = root.AddComponent<HealthObject>();
   health->hpbar = hpbar->handle<WorldHpBar>();
+  auto* skin = root.AddComponent<tv::SkinnedMeshRenderer>(tv::Material::Create(model.demon ? "Demon" : "Monster", "Monster"));
   root.AddComponent<NetWorkHealth>()->HitMaterial = {skin->handle<tv::SkinnedMeshRenderer>()};
   root.AddComponent<EnemyAI>();
   if (model.demon) root.AddComponent<DemonObject>();
@@ -87,7 +77,6 @@ void BuildMonster(tv::GameObject& root, const MonsterModel& model) {
 
 void BuildHero(tv::GameObject& root, const std::string& controller, bool pelvis) {
   root.AddComponent<SlashEffectPlayer>();
-  root.AddComponent<tv::SkinnedMeshRenderer>(SkinOf("Hero"));
   if (pelvis) tv::GameObject::Create("RigPelvis", &root)->transform().localPosition = {0.0f, 1.0f, 0.0f};
   tv::GameObject* weapon = tv::GameObject::Create("Weapon", &root);
   weapon->transform().localPosition = {0.4f, 1.0f, 0.2f};
@@ -101,11 +90,11 @@ void BuildHero(tv::GameObject& root, const std::string& controller, bool pelvis)
 
 void BuildPet(tv::GameObject& root, const PetModel& model) {
   tv::GameObject* body = tv::GameObject::Create("Model", &root);
-  body->AddComponent<tv::SkinnedMeshRenderer>(SkinOf("Pet"));
   body->AddComponent<tv::Animator>()->LoadController(model.controller);
   tv::GameObject* fx = tv::GameObject::Create("Fx", body);
   auto* particles = fx->AddComponent<tv::ParticleSystem>();
   root.AddComponent<tv::NavMeshAgent>()->speed = model.speed;
+  root.AddComponent<tv::SkinnedMeshRenderer>(tv::Material::Create("Pet", "Character"));
   root.AddComponent<PetAI>();
   // After the pet's behaviour, which the relay looks up when it comes alive.
   body->AddComponent<PetEvent>()->Fx = particles->handle<tv::ParticleSystem>();

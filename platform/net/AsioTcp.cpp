@@ -105,13 +105,14 @@ class AsioStream final : public TcpStream, public std::enable_shared_from_this<A
   }
 
   void Close() override {
-    closed_.store(true);
+    // Noted at once, on the calling thread: until the close has run on the strand and the
+    // receiving has ended, this stream must not look settled.
+    if (!closed_.exchange(true)) ledger::Closed(ledgerId_);
     asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
       if (!self->socket_.is_open()) return;
       std::error_code ignored;
       self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
       self->socket_.close(ignored);
-      ledger::Closed(self->ledgerId_);
       // Closed from inside a receive handler: that handler's end decides (see AsyncReceive).
       if (!self->receiveOutstanding_ && !self->inReceiveHandler_) self->EndReceiving();
     });

@@ -193,12 +193,9 @@ TEST_F(Loopback, GreetingSentOnAcceptArrivesBeforeConnected) {
 }
 
 TEST_F(Loopback, RefusedConnectIsLoggedAndSettles) {
-  auto closed = tv::net::TcpListener::Listen("127.0.0.1", 0, [](std::shared_ptr<tv::net::TcpStream>) {});
-  ASSERT_TRUE(closed);
-  const std::uint16_t port = closed->Port();
-  closed->Close();
-  closed.reset();
-  ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+  // The tests' closed loopback port (a port freed by a listener could be taken by a test
+  // running alongside).
+  const std::uint16_t port = 9;
   tv::LogCapture log;
   ASSERT_TRUE(adapter->connects("127.0.0.1", port));
   ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
