@@ -46,6 +46,7 @@ void Player::Tick(double now) {
   // habit at a time has its hands in the windows.
   if (!growthBusy_) questBusy_ = quest_.Tick(now);
   if (!questBusy_) growthBusy_ = growth_.Tick(now);
+  if (!questBusy_ && !growthBusy_) autoSkill_.Tick(now);
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
   SpinAnOpenRoulette(now);

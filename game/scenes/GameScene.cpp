@@ -76,6 +76,7 @@ void BuildGameScene() {
 
   // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
   battle_layer::BuildStage(canvas, view.maps);
+  stage_view::FollowHero(view.rig);
 
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.

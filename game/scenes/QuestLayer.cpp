@@ -11,9 +11,9 @@
 #include "game/meta/QuestButton.h"
 #include "game/meta/QuestComplateWindow.h"
 #include "game/meta/QuestManager.h"
+#include "game/meta/RewardSlotTemplate.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellContent.h"
-#include "game/shell/ClearRewardSlot.h"
 
 namespace quest_layer {
 namespace {
@@ -51,19 +51,6 @@ constexpr tv::Vector2 kBarPosition{-170.0f, 430.0f};
 constexpr tv::Vector2 kBarSize{360.0f, 90.0f};
 constexpr tv::Vector2 kWindowSize{520.0f, 360.0f};
 
-void BuildRewardSlot(tv::GameObject& root) {
-  root.AddComponent<tv::RectTransform>(tv::Vector2{96.0f, 110.0f});
-  auto* slot = root.AddComponent<ClearRewardSlot>();
-  auto* icon = tv::GameObject::Create("Icon", &root);
-  icon->AddComponent<tv::RectTransform>(tv::Vector2{80.0f, 80.0f})->SetAnchoredPosition({0.0f, 12.0f});
-  slot->RewardImage = icon->AddComponent<tv::Image>()->handle<tv::Image>();
-  auto* price = tv::GameObject::Create("PriceText", &root);
-  price->AddComponent<tv::RectTransform>(tv::Vector2{96.0f, 26.0f})->SetAnchoredPosition({0.0f, -42.0f});
-  auto* text = price->AddComponent<tv::Text>();
-  text->fontSize = 18;
-  slot->PriceText = text->handle<tv::Text>();
-}
-
 // A pointing hand over the control it is placed on; a click on it removes it.
 void BuildPointer(tv::GameObject& root) {
   root.AddComponent<tv::RectTransform>(tv::Vector2{64.0f, 64.0f});
@@ -81,7 +68,7 @@ QuestComplateWindow* BuildCompletionWindow(tv::GameObject* canvas, tv::Slider*& 
   auto* window = root->AddComponent<QuestComplateWindow>();
   window->TitleText = TextWidget("TitleText", root, {0.0f, 130.0f}, {460.0f, 50.0f}, {}, 30)->handle<tv::Text>();
   window->ResultSlotItem = UiObject("ResultSlotItem", root, {0.0f, 0.0f}, {460.0f, 130.0f})->handle();
-  window->ResultSlotItemPrefab = kRewardSlotTemplate;
+  window->ResultSlotItemPrefab = meta_templates::kRewardSlot;
   sliderOut = UiObject("CloseSlider", root, {0.0f, -130.0f}, {420.0f, 20.0f})->AddComponent<tv::Slider>();
   return window;
 }
@@ -123,6 +110,6 @@ QuestParts BuildQuestLayer(tv::GameObject* canvas) {
 }  // namespace quest_layer
 
 void RegisterQuestTemplates() {
-  tv::Templates::Register(quest_layer::kRewardSlotTemplate, quest_layer::BuildRewardSlot);
+  EnsureRewardSlotTemplate();
   tv::Templates::Register(quest_layer::kPointerTemplate, quest_layer::BuildPointer);
 }

@@ -8,7 +8,6 @@ class QuestManager;
 
 namespace quest_layer {
 
-inline constexpr const char* kRewardSlotTemplate = "UI/QuestRewardSlot";
 inline constexpr const char* kPointerTemplate = "UI/QuestClicker";
 
 struct QuestParts {
@@ -22,5 +21,5 @@ QuestParts BuildQuestLayer(tv::GameObject* canvas);
 
 }  // namespace quest_layer
 
-// Registers the reward slot and the pointer templates.
+// Registers the pointer template and the completion window's reward slot.
 void RegisterQuestTemplates();
