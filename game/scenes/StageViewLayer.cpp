@@ -133,6 +133,9 @@ StageViewParts BuildStageView(tv::GameObject* canvas) {
   StageViewParts parts;
   parts.rig = BuildCameraRig(parts.camera);
   parts.maps = BuildMapLoader(canvas, parts.camera);
+  // Dragging anywhere on the stage orbits the camera.
+  scene_build::UiObject("CamRotArea", canvas, {0.0f, 0.0f}, {scene_build::kCanvasWidth, scene_build::kCanvasHeight})
+      ->AddComponent<CamRotUI>();
 
   auto* fader = tv::GameObject::Create("ObjectAlphaManager")->AddComponent<ObjectAlphaManager>();
   fader->TransparentShader = tv::Material::Create("SeeThrough", "Transparent");
