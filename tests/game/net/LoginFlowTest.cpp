@@ -264,9 +264,10 @@ TEST_F(LoginFlowTest, KnownAccountWithoutLocalProgressRestoresWithoutAsking) {
 TEST_F(LoginFlowTest, EmailFailingTheTestReloadsTheSignInScene) {
   signIn.email = "ann@example.museum";
   BuildScene();
+  const auto sent = login->sentLog;
   login->on_connected();
-  world.RunSeconds(1.1);
-  EXPECT_TRUE(login->sent.empty());
+  world.RunSeconds(1.1);  // the reload destroys the scene's objects
+  EXPECT_TRUE(sent->empty());
   EXPECT_EQ(logoLoads, 1);
 }
 
