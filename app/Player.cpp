@@ -43,7 +43,8 @@ void Player::SpinAnOpenRoulette(double now) {
 
 void Player::Tick(double now) {
   // The windows lie over the stage: the boss button stays in reach while a window is open.
-  growth_.Tick(now);
+  // One window at a time: the dungeon visits wait while the growth habit is busy.
+  if (!growth_.Tick(now)) stageSelect_.Tick(now);
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
   SpinAnOpenRoulette(now);

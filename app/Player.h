@@ -3,11 +3,13 @@
 // with interactable buttons) and acts only through tv::Input, at a human pace. It presses the
 // boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open roulette's
 // spin button it presses once it has seen it; now and then it spends its gold in the growth
-// window and claims achievements (GrowthHabit).
+// window and claims achievements (GrowthHabit); it enters the dungeons it can pay for and
+// closes result windows (StageSelectHabit).
 #include <cstdint>
 #include <random>
 
 #include "app/GrowthHabit.h"
+#include "app/StageSelectHabit.h"
 
 namespace tolvarin {
 
@@ -26,6 +28,7 @@ class Player {
 
   std::mt19937_64 random_;
   GrowthHabit growth_{random_};
+  StageSelectHabit stageSelect_{random_};
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed
