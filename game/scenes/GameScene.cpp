@@ -6,6 +6,7 @@
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/QuestLayer.h"
 #include "game/scenes/MetaWindows.h"
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
@@ -77,6 +78,7 @@ void BuildGameScene() {
 
   // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
   battle_layer::BuildStage(canvas, view.maps);
+  stage_view::FollowHero(view.rig);
   // The chapter window and the dungeon windows (in the dungeon menu), entered from the HUD.
   stage_select::BuildStageSelection(canvas, windows.menuWindows[5]);
 
@@ -91,6 +93,8 @@ void BuildGameScene() {
   // The result window hands soul-tower clears to the roulette.
   stage_select::BuildResultWindows(canvas, roulette);
   meta_layer::BuildPriceTicker(canvas);
+  // The quest chain last: its pointers lead to controls of the windows above.
+  quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
   // The connectivity loop last: its first pass finds the toasts and the message box alive.
   net_layer::BuildConnectivity(canvas);
