@@ -1,13 +1,19 @@
 #pragma once
-// The arena result window. A stand-in that keeps the verdict, until the arena work replaces it
-// (title, score, clearing the map).
+// The arena result: victory or defeat with the fixed score change, and the button that reloads
+// the battle scene.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Text.h"
 
 class PVPResultWindow : public tv::Component {
  public:
-  void Winlose(bool won) {
-    verdict = won ? 1 : 0;
-  }
+  static constexpr int kVictoryMsg = 1211;
+  static constexpr int kDefeatMsg = 1212;
 
-  int verdict = -1;  // -1 none yet, 0 lost, 1 won
+  // Set in the scene.
+  tv::Handle<tv::Text> TitleText;
+  tv::Handle<tv::Text> CurrentScore;
+
+  void Winlose(bool win);
+  void OnClick();
 };

@@ -42,8 +42,10 @@ void StageEventUI::OpenDemonWindow() {
 
 void StageEventUI::SetPVPPlayer(PlayerNetWork* _pvpPlayer) {
   pvpPlayer = _pvpPlayer ? _pvpPlayer->handle<PlayerNetWork>() : nullptr;
+  // Each duel gets its own verdict, so a second duel in the same scene life is reported too.
+  PVPOpen = false;
   if (PVPStartWindow && _pvpPlayer)
-    PVPStartWindow->OnStartWindow(_pvpPlayer->name, _pvpPlayer->skin, &_pvpPlayer->gameObject());
+    PVPStartWindow->OnStartWindow(_pvpPlayer->GetPlayerName(), _pvpPlayer->GetPlayerSkin(), &_pvpPlayer->gameObject());
 }
 
 void StageEventUI::OpenPVPWindow(int IsWin) {
@@ -87,3 +89,5 @@ void StageEventUI::OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem) {
 void StageEventUI::OnRankDayDestroy() {
   if (Rankdayrewardwin) tv::Destroy(&Rankdayrewardwin->gameObject());
 }
+
+bool StageEventUI::PVPRunning() const { return static_cast<bool>(pvpPlayer); }

@@ -40,6 +40,8 @@ class StageEventUI : public tv::Component {
   void SetPVPPlayer(PlayerNetWork* _pvpPlayer);
   // 0 the opponent died, 1 the hero died, 2 the time ran out (decided by hit points left).
   void OpenPVPWindow(int IsWin);
+  // A duel's opponent is in place and its verdict not yet given.
+  bool PVPRunning() const;
   void OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem);
   void OnRankDayDestroy();
 };

@@ -18,6 +18,11 @@ class RankServer : public ServerMain {
     ++reports;
   }
 
+  // Asks for an arena opponent (remembered until the ranking messages are sent).
+  void RANK_PVP_START_REQ_SEND() { ++startRequests; }
+
+  bool IsConnect = false;
+  int startRequests = 0;
   bool lastReportWon = false;
   int reports = 0;
 };

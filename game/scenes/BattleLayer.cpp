@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Joystick.h"
+#include "game/battle/ArenaTemplate.h"
 #include "game/battle/BattleVSUIWindow.h"
 #include "game/battle/DemonObject.h"
 #include "game/battle/DieCheckWindow.h"
@@ -29,6 +30,7 @@ using scene_build::TextWidget;
 using scene_build::UiObject;
 
 constexpr int kMsgStageBoss = 1118;
+constexpr int kMsgOk = 30;
 constexpr int kSkillEffects = 13;  // the skill animations play particle effects 0 to 12 (6 and 12 the attack buff)
 constexpr float kHeroSpeed = 3.5f;
 // The director stands a little ahead of the hero: monsters appear within 2 units of it, well
@@ -84,10 +86,21 @@ void BuildEventWindows(tv::GameObject* canvas) {
 
   events->DemonResultWindow = UiObject("DemonResultWindow", root, {0.0f, 0.0f}, {600.0f, 600.0f}, false)->handle();
   tv::GameObject* pvpResult = UiObject("PVPResultWindow", root, {0.0f, 0.0f}, {600.0f, 600.0f}, false);
-  pvpResult->AddComponent<PVPResultWindow>();
+  auto* result = pvpResult->AddComponent<PVPResultWindow>();
+  result->TitleText = TextWidget("TitleText", pvpResult, {0.0f, 200.0f}, {500.0f, 60.0f}, {}, 40)->handle<tv::Text>();
+  result->CurrentScore = TextWidget("CurrentScore", pvpResult, {0.0f, 60.0f}, {400.0f, 60.0f}, {}, 44)->handle<tv::Text>();
+  scene_build::ButtonWidget("PVPResultBtn", pvpResult, {0.0f, -200.0f}, {240.0f, 80.0f}, kMsgOk,
+                            [handle = result->handle<PVPResultWindow>()] {
+                              if (PVPResultWindow* w = handle.Get()) w->OnClick();
+                            });
   events->PVPResultWindow = pvpResult->handle();
   tv::GameObject* versus = UiObject("PVPStartWindow", root, {0.0f, 0.0f}, {720.0f, 400.0f}, false);
-  events->PVPStartWindow = versus->AddComponent<BattleVSUIWindow>()->handle<BattleVSUIWindow>();
+  auto* intro = versus->AddComponent<BattleVSUIWindow>();
+  intro->PvpMeinfo = TextWidget("PvpMeinfo", versus, {-180.0f, -120.0f}, {320.0f, 40.0f}, {}, 26)->handle<tv::Text>();
+  intro->PvpOtherinfo = TextWidget("PvpOtherinfo", versus, {180.0f, -120.0f}, {320.0f, 40.0f}, {}, 26)->handle<tv::Text>();
+  intro->PvpMeimage = UiObject("PvpMeimage", versus, {-180.0f, 40.0f}, {240.0f, 240.0f})->AddComponent<tv::Image>()->handle<tv::Image>();
+  intro->PvpOtherimage = UiObject("PvpOtherimage", versus, {180.0f, 40.0f}, {240.0f, 240.0f})->AddComponent<tv::Image>()->handle<tv::Image>();
+  events->PVPStartWindow = intro->handle<BattleVSUIWindow>();
 }
 
 void BuildHero(tv::GameObject* canvas) {
@@ -127,6 +140,8 @@ void BuildStage(tv::GameObject* canvas, MapLoader* maps) {
   tv::GameObject* director = tv::GameObject::Create("ObjectSpawner");
   director->transform().localPosition = kDirectorPosition;
   auto* spawner = director->AddComponent<ObjectSpawner>();
+  arena::RegisterOpponentTemplate();
+  spawner->PlayerPVP = arena::kOpponentTemplate;
   if (maps) spawner->loadmap = maps->handle<MapLoader>();
   tv::GameObject::Create("PetManager")->AddComponent<PetManager>();
   BuildHero(canvas);

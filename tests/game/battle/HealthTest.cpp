@@ -104,11 +104,11 @@ TEST_F(HealthTest, ArenaTimeOutWithEqualHitPointsIsAWinReportedOnce) {
 
   StageEventUI::current->OpenPVPWindow(2);
   auto* window = StageEventUI::current->PVPResultWindow->GetComponent<PVPResultWindow>();
-  EXPECT_EQ(window->verdict, 1);
-  EXPECT_TRUE(opponent->stopped);
+  EXPECT_EQ(window->CurrentScore->text, "+30");
+  EXPECT_TRUE(opponent->IsStopped());
   EXPECT_TRUE(Hero().IsStopped());
   StageEventUI::current->OpenPVPWindow(1);
-  EXPECT_EQ(window->verdict, 1) << "a second verdict in the same scene life is ignored";
+  EXPECT_EQ(window->CurrentScore->text, "+30") << "a second verdict in the same scene life is ignored";
 }
 
 }  // namespace
