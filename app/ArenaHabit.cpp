@@ -1,0 +1,98 @@
+#include "app/ArenaHabit.h"
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+
+namespace tolvarin {
+namespace {
+
+constexpr double kVisitEvery = 50.0;
+constexpr double kReplyPatience = 5.0;
+
+tv::Button* Pressable(std::string_view name) {
+  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
+    if (button->gameObject().name == name && button->IsInteractable()) return button;
+  return nullptr;
+}
+
+void CloseDungeonMenu() {
+  tv::Button* tab = Pressable("PVPTabBtn");
+  tv::GameObject* menu = tab ? tab->gameObject().parent() : nullptr;
+  tv::GameObject* close = menu ? menu->Find("CloseBtn") : nullptr;
+  if (auto* button = close ? close->GetComponent<tv::Button>() : nullptr; button && button->IsInteractable())
+    tv::Input::Click(*button);
+}
+
+}  // namespace
+
+double ArenaHabit::Pause(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+void ArenaHabit::LeaveResult(double now) {
+  if (tv::Button* leave = Pressable("PVPResultBtn")) {
+    if (leaveAt_ < 0.0) leaveAt_ = now + Pause(2.0, 4.0);
+    if (now >= leaveAt_) {
+      tv::Input::Click(*leave);
+      leaveAt_ = -1.0;
+    }
+  } else {
+    leaveAt_ = -1.0;
+  }
+}
+
+void ArenaHabit::Rest(double now) {
+  step_ = Step::Idle;
+  nextAct_ = now + kVisitEvery + Pause(0.0, 15.0);
+}
+
+bool ArenaHabit::Tick(double now) {
+  LeaveResult(now);
+  if (now < nextAct_) return step_ != Step::Idle;
+  switch (step_) {
+    case Step::Idle: {
+      tv::Button* entry = Pressable("DungeonMenuBtn");
+      if (!entry) {
+        nextAct_ = now + Pause(5.0, 10.0);
+        return false;
+      }
+      tv::Input::Click(*entry);
+      step_ = Step::Menu;
+      nextAct_ = now + Pause(0.6, 1.2);
+      return true;
+    }
+    case Step::Menu: {
+      tv::Button* tab = Pressable("PVPTabBtn");
+      if (!tab) break;
+      tv::Input::Click(*tab);
+      step_ = Step::Tab;
+      nextAct_ = now + Pause(0.6, 1.2);
+      return true;
+    }
+    case Step::Tab: {
+      tv::Button* start = Pressable("PVPStartBtn");
+      if (!start) {
+        CloseDungeonMenu();
+        break;
+      }
+      tv::Input::Click(*start);
+      step_ = Step::Waiting;
+      giveUpAt_ = now + kReplyPatience;
+      nextAct_ = now + 0.5;
+      return true;
+    }
+    case Step::Waiting:
+      // The duel hides the menu when it starts; a menu still open after a while got no reply.
+      if (Pressable("PVPStartBtn") && now < giveUpAt_) {
+        nextAct_ = now + 0.5;
+        return true;
+      }
+      if (Pressable("PVPStartBtn") || Pressable("PVPTabBtn")) CloseDungeonMenu();
+      break;
+  }
+  Rest(now);
+  return false;
+}
+
+}  // namespace tolvarin
