@@ -5,6 +5,7 @@
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/ItemScreensLayer.h"
 #include "game/scenes/QuestLayer.h"
 #include "game/scenes/MetaWindows.h"
 #include "game/scenes/NetLayer.h"
@@ -66,6 +67,11 @@ void BuildGameScene() {
   upgrade_layer::BuildGrowthPanels(growth, growth->GetComponent<HeroWindow>());
   upgrade_layer::BuildAchievementsPanel(windows.menuWindows[4]);
   upgrade_layer::BuildRelicsPanel(windows.menuWindows[7]);
+  // The equipment and costumes in the weapon window, the skills in the skill window, the pets in
+  // the friends window.
+  item_screens::BuildEquipmentScreen(windows.menuWindows[1]);
+  item_screens::BuildSkillScreen(windows.menuWindows[2]);
+  item_screens::BuildPetScreen(windows.menuWindows[8], canvas);
   shell_layer::BuildBottomMenu(canvas, windows);
   shell_layer::BuildBackKey(windows);
 
