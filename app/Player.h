@@ -5,11 +5,13 @@
 // spin button it presses once it has seen it; now and then it spends its gold in the growth
 // window and claims achievements (GrowthHabit); it follows the quest chain,
 // claiming done quests and following the tutorial pointers (QuestHabit); it turns auto-skill
-// back on when the skill pad shows it off (AutoSkillHabit).
+// back on when the skill pad shows it off (AutoSkillHabit); it wears the best item it owns of each
+// type and puts owned skills on empty pad slots (EquipHabit).
 #include <cstdint>
 #include <random>
 
 #include "app/AutoSkillHabit.h"
+#include "app/EquipHabit.h"
 #include "app/GrowthHabit.h"
 #include "app/QuestHabit.h"
 
@@ -33,6 +35,8 @@ class Player {
   QuestHabit quest_{random_};
   bool growthBusy_ = false;
   bool questBusy_ = false;
+  EquipHabit equip_{random_};
+  bool equipBusy_ = false;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed
