@@ -27,6 +27,7 @@
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/text/NumberText.h"
+#include "tests/scenarios/SignedInDevice.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ bool Mounted(const tv::Handle<tv::GameObject>& mount, const std::string& modelNa
 
 TEST(EquipScenario, FoundItemsAreEquippedAndCombatPowerFollows) {
   tv::Prefs().DeleteAll();
+  scenario::SignedInDevice();
   tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
   tv::Random::Seed(5);
   RegisterGameScenes();
