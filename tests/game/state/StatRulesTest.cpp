@@ -79,15 +79,29 @@ TEST(StatRules, WeaknessTermCountsAtLeastOnePercent) {
 }
 
 TEST(StatRules, TotalsAreSummedLeftToRight) {
-  // At 2^54 a double steps by 4: adding 10, 10 and 1 one at a time rounds three times and
-  // lands on +16, where the grouped sum 21 would land on +20.
-  FakeStats stats;
-  const double big = 18014398509481984.0;  // 2^54
-  stats.e = {{P::BASEHP_HERO, big}};
-  stats.g = {{7, 0}};
-  stats.rg = {{5, 0}};
-  EXPECT_EQ(StatRules::TotalState(P::BASEHP_HERO, stats), big + 16);
-  EXPECT_NE(big + 16, big + 21.0);
+  // At 2^54 a double steps by 4, so every addition rounds (ties to even). Summed one term at a
+  // time, e + 10 + gold + 10 + 1000 x RG(5) + 1 lands below where the grouped sum of the small
+  // terms, added to e once, would land.
+  constexpr double big = 18014398509481984.0;  // 2^54
+  struct Case {
+    int goldLevel;       // G(7)
+    double leftToRight;  // the total added one term at a time
+    double grouped;      // e + (the small terms summed first): what a regrouped sum gives
+  };
+  constexpr Case cases[] = {
+      {0, big + 16, big + 20},      // 10 -> +8, 10 -> +16 (18 ties to 16), 1 -> +16
+      {1, big + 1016, big + 1020},  // 10 -> +8, 1000 -> +1008, 10 -> +1016, 1 -> +1016
+  };
+  static_assert(big + 21.0 == big + 20, "the grouped sum rounds once");
+  for (const Case& c : cases) {
+    FakeStats stats;
+    stats.e = {{P::BASEHP_HERO, big}};
+    stats.g = {{7, c.goldLevel}};
+    stats.rg = {{5, 0}};
+    const double total = StatRules::TotalState(P::BASEHP_HERO, stats);
+    EXPECT_EQ(total, c.leftToRight) << "gold level " << c.goldLevel;
+    EXPECT_NE(total, c.grouped) << "gold level " << c.goldLevel;
+  }
 }
 
 struct PriceCase {
