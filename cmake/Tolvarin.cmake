@@ -15,7 +15,9 @@ add_library(tv_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestM
 target_link_libraries(tv_test_main PUBLIC GTest::gmock GTest::gtest Threads::Threads)
 
 # tv_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...]): one GoogleTest program, each test a ctest case.
-# Label "core" marks the tests that also run under the sanitizers.
+# Every test runs under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/test). Label
+# "threads" marks the programs that start threads or use sockets: they also run under
+# ThreadSanitizer. Label "long" marks scenarios that take more than about 20 s.
 function(tv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
