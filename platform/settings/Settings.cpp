@@ -17,6 +17,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// How deep objects and arrays may nest in a settings file: far beyond the two levels its keys
+// use, well short of what a recursive walk could not take.
+constexpr int kMaxSettingsDepth = 8;
+
 enum class Kind { Text, Secret, SaltHex, Flag, HostList };
 
 struct Field {
@@ -185,7 +189,21 @@ void ApplyFile(Settings& s, const std::filesystem::path& file) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const Json root = Json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+  // Keys mean something two levels deep ("servers.login_host"); the walk over the objects is
+  // recursive, so a file nested far deeper is refused rather than walked. The parser itself
+  // keeps no recursion of its own, and values past the bound are dropped as they are read.
+  bool tooDeep = false;
+  const Json::parser_callback_t boundDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+    if (depth <= kMaxSettingsDepth) return true;
+    tooDeep = true;
+    return false;
+  };
+  const Json root = Json::parse(buffer.str(), boundDepth, /*allow_exceptions=*/false);
+  if (tooDeep) {
+    Log::Warning("Settings: " + source + " nests objects deeper than " + std::to_string(kMaxSettingsDepth) +
+                 " levels; using the built-in settings");
+    return;
+  }
   if (root.is_discarded() || !root.is_object()) {
     Log::Warning("Settings: " + source + " is not a JSON object; using the built-in settings");
     return;

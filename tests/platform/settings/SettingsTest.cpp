@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "base/Log.h"
 
@@ -165,6 +166,35 @@ TEST_F(SettingsLoad, UnknownKeysAndUnreadableFiles) {
     LogCapture log;
     Settings::Load(folder_ / "missing.json");
     EXPECT_TRUE(log.Contains("cannot be read; using the built-in settings"));
+  }
+}
+
+// Objects (or arrays) nested past the bound refuse the whole file, however deep: 20,000
+// levels (about 120 KB) once overflowed the stack of the recursive walk.
+TEST_F(SettingsLoad, DeeplyNestedFileIsRefusedWhole) {
+  const auto nested = [](int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string body;  // beside "language": "ko" in the top object
+    bool refused;
+  } cases[] = {
+      {"eight levels of objects", nested(7, R"({"deep":)", "1", "}"), false},
+      {"nine levels of objects", nested(8, R"({"deep":)", "1", "}"), true},
+      {"twenty thousand levels of objects", nested(19999, R"({"deep":)", "1", "}"), true},
+      {"twenty thousand levels of arrays", nested(19999, "[", "1", "]"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const Settings s = Settings::Load(Write(R"({"language": "ko", "x": )" + c.body + "}"));
+    EXPECT_EQ(log.Contains("nests objects deeper than 8 levels; using the built-in settings"), c.refused);
+    EXPECT_EQ(s.language, c.refused ? Settings::Defaults().language : "ko");
   }
 }
 
