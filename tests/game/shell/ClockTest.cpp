@@ -286,6 +286,22 @@ TEST(ClockCountdownTest, SpendingRestartsFromTheStoredSeconds) {
   EXPECT_EQ(lobby.timer->text, "7:0");
 }
 
+// Starting the countdown again replaces the running one: two starts still count one second a
+// second.
+TEST(ClockCountdownTest, StartingTwiceBelowTheCapCountsOnce) {
+  ClockWorld world;
+  world.server.SetFailing(true);
+  PlayDataManager::SetEnergyDirect(5);
+  PlayDataManager::SetEnergySeond(300);
+  clocktest::Lobby lobby = world.MakeLobby();
+  world.Step();
+  lobby.saver->EnergeCountStart();
+  lobby.saver->EnergeCountStart();
+  world.RunSeconds(3.0);
+  EXPECT_EQ(lobby.saver->NextEnergyReward, 420 - 3);
+  EXPECT_EQ(lobby.timer->text, "6:58");
+}
+
 TEST(ClockRewardWindowTest, OffersTheOfflineRewardOncePerScene) {
   clocktest::ScopedTimeZone utc("UTC0");
   ClockWorld world;

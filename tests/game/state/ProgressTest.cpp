@@ -308,6 +308,8 @@ TEST_F(ProgressTest, StageLevelRules) {
       {"death at stage 0", 0, 5, [] { PDM::DieStageLevel(); }, 0, 5, 0},
       {"down by nine", 20, 25, [] { PDM::DownStageLevel(); }, 11, 25, 0},
       {"down by nine near 0", 5, 25, [] { PDM::DownStageLevel(); }, 0, 25, 0},
+      {"down by nine from ten", 10, 25, [] { PDM::DownStageLevel(); }, 1, 25, 0},
+      {"down by nine from nine", 9, 25, [] { PDM::DownStageLevel(); }, 0, 25, 0},
       {"set below 0", 5, 25, [] { PDM::SetStageLevel(-4); }, 0, 25, 0},
       {"load puts the player on the best", 2, 25, [] { PDM::defaultLoadSetting(); }, 25, 25, 0},
   };
