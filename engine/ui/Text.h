@@ -35,7 +35,7 @@ class Text : public Component {
 
   std::string text;
   Color color = Color::white();
-  int fontSize = 14;
+  float fontSize = 14.0f;  // fractional sizes come from scaled labels (a small damage number)
   bool enableVertexGradient = false;
   VertexGradient colorGradient;
 

@@ -1,11 +1,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/battle/CamFollow.h"
+#include "game/battle/HitFeedbackTemplates.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
+#include "game/scenes/StageViewLayer.h"
+#include "game/scenes/UpgradeLayer.h"
 #include "game/shell/ClockAndOptions.h"
+#include "game/shell/HeroWindow.h"
 #include "game/shell/SceneLoader.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
@@ -26,7 +30,9 @@ void BuildGameScene() {
 
   tv::GameObject* dataObject = tv::GameObject::Create("GameDataManager");
   dataObject->SetActive(false);
-  dataObject->AddComponent<GameDataManager>()->CanvasTrans = canvas->handle();
+  auto* data = dataObject->AddComponent<GameDataManager>();
+  data->CanvasTrans = canvas->handle();
+  data->DamageMsg = kDamageTextTemplate;
   dataObject->SetActive(true);
 
   // The top bar carries the combat-power figure, so it is laid out before the power manager
@@ -50,17 +56,19 @@ void BuildGameScene() {
   shell_layer::BuildInfoFeed(canvas);
   shell_layer::BuildSpeechBubble(canvas);
   const shell_layer::LobbyWindows windows = shell_layer::BuildLobbyWindows(canvas);
+  // The upgrade pages in the growth window, the achievements in the reward window, the relics
+  // in the artifact window.
+  tv::GameObject* growth = windows.menuWindows[0];
+  upgrade_layer::BuildGrowthPanels(growth, growth->GetComponent<HeroWindow>());
+  upgrade_layer::BuildAchievementsPanel(windows.menuWindows[4]);
+  upgrade_layer::BuildRelicsPanel(windows.menuWindows[7]);
   shell_layer::BuildBottomMenu(canvas, windows);
   shell_layer::BuildBackKey(windows);
 
-  // The battle camera looks down on the stage; screenshots are taken with it and the
-  // power-save cover switches it off.
-  tv::GameObject* cameraObject = tv::GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  cameraObject->transform().localPosition = {0.0f, 14.0f, -10.0f};
-  cameraObject->transform().LookAt({0.0f, 0.0f, 0.0f});
-  auto* camera = cameraObject->AddComponent<tv::Camera>();
-  cameraObject->AddComponent<CamFollow>()->MainCam = camera->handle<tv::Camera>();
+  // The stage as the player sees it: the follow camera (screenshots are taken with it and the
+  // power-save cover switches it off), the map, obstacle fading and the skill objects.
+  const StageViewParts view = stage_view::BuildStageView(canvas);
+  tv::Camera* camera = view.camera;
 
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.

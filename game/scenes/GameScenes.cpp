@@ -4,6 +4,7 @@
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
+#include "game/scenes/StageViewLayer.h"
 #include "game/shell/TopUI.h"
 #include "game/state/PlayDataManager.h"
 #include "platform/text/NumberText.h"
@@ -11,6 +12,7 @@
 void RegisterGameScenes() {
   RegisterShellContent();
   RegisterShellTemplates();
+  stage_view::RegisterContent();
   tv::SceneManager::Register(kBootSceneName, BuildBootScene);
   tv::SceneManager::Register(kLogoSceneName, BuildLogoScene);
   tv::SceneManager::Register(kGameSceneName, BuildGameScene);

@@ -103,7 +103,9 @@ TEST_F(MessageData, WritesKoreanInHangulAndJapaneseInKanaOrKanji) {
 }
 
 // A leading space separates a message from the number or name put in front of it on screen.
-TEST_F(MessageData, KeepsALeadingSpaceInEveryLanguage) {
+// Korean keeps that space; Japanese writes a particle or counter straight after the number
+// ("3回強化"), so its entry starts without one.
+TEST_F(MessageData, SeparatesAMessageFromTheNumberBeforeItAsEachLanguageWrites) {
   for (int i = 0; i < kCount; ++i) {
     const auto& e = parsed.entries[i];
     if (e.english.empty() || e.english.front() != ' ') continue;
@@ -111,8 +113,49 @@ TEST_F(MessageData, KeepsALeadingSpaceInEveryLanguage) {
       EXPECT_EQ(e.korean.front(), ' ') << "Korean " << i << ": \"" << e.korean << '"';
     }
     if (!e.japanese.empty()) {
-      EXPECT_EQ(e.japanese.front(), ' ') << "Japanese " << i << ": \"" << e.japanese << '"';
+      EXPECT_NE(e.japanese.front(), ' ') << "Japanese " << i << ": \"" << e.japanese << '"';
     }
+  }
+}
+
+// Each thing has one name per language; these are the other names that crept in before.
+struct RetiredTerm {
+  bool korean;  // else Japanese
+  std::string_view term;
+  int allowedAt;  // an entry where the word means something else, or -1
+};
+const std::vector<RetiredTerm> kRetiredTerms = {
+    {true, "데미지", -1},     // damage is 피해
+    {true, "영웅", 911},      // a hero is 용사; 영웅 is only the EPIC grade
+    {true, "빨간 후드", -1},  // Red Hood is 빨간 두건
+    {true, "개방", -1},       // unlock is 해금
+    {false, "ジュエル", -1},   // jewel is 宝石
+    {false, "スクロール", -1}, // scroll is 巻物
+    {false, "致命率", -1},     // critical rate is クリティカル率
+    {false, "開放", -1},       // unlock is 解放
+    {false, "能力", -1},       // stats are ステータス
+    {false, "英雄", -1},       // a hero is 勇者
+    {false, "ヘルモード", -1}, // Hell mode is 地獄モード
+    {false, "赤いフード", -1}, // Red Hood is 赤ずきん
+};
+
+TEST_F(MessageData, NamesEachThingOneWayPerLanguage) {
+  for (const auto& retired : kRetiredTerms) {
+    for (int i = 0; i < kCount; ++i) {
+      if (i == retired.allowedAt) continue;
+      const auto& e = parsed.entries[i];
+      const std::string& text = retired.korean ? e.korean : e.japanese;
+      EXPECT_EQ(text.find(retired.term), std::string::npos)
+          << (retired.korean ? "Korean " : "Japanese ") << i << ": \"" << text << "\" uses \"" << retired.term << '"';
+    }
+  }
+}
+
+// Japanese text takes the full-width marks; a half-width one is a slip of the translation.
+TEST_F(MessageData, WritesJapaneseExclamationAndQuestionMarksFullWidth) {
+  for (int i = 0; i < kCount; ++i) {
+    const auto& japanese = parsed.entries[i].japanese;
+    EXPECT_EQ(japanese.find_first_of("!?"), std::string::npos) << "Japanese " << i << ": \"" << japanese << '"';
   }
 }
 

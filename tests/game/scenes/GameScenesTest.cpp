@@ -143,6 +143,23 @@ TEST_F(GameScenesTest, MenuOpensItsWindowAndTheBackKeyClosesIt) {
   EXPECT_EQ(TextAt("OptionWindow/Title"), "Settings");
 }
 
+TEST_F(GameScenesTest, GrowthPurchaseRaisesTheCombatPowerOnTheTopBar) {
+  SecurityPrefs::SetDouble("Gold", 100.0);
+  Open(kGameSceneName);
+  tv::Input::Click(*Find("BottomBtn/MenuBtn0")->GetComponent<tv::Button>());
+  const std::string row = "Window0/StateUpgrade/GoldStateButton0";
+  ASSERT_TRUE(Find(row)->activeInHierarchy());
+  EXPECT_EQ(TextAt(row + "/TitleText"), "Basic Damage");
+  const double before = tv::text::ParseDouble(TextAt("TopUI/PowerText")).value_or(-1);
+  tv::Input::Click(*Find(row + "/BuyBtn")->GetComponent<tv::Button>());
+  EXPECT_EQ(TextAt(row + "/LevelText"), "Lv.2");
+  EXPECT_EQ(TextAt("TopUI/GoldText"), "99");
+  EXPECT_GT(tv::text::ParseDouble(TextAt("TopUI/PowerText")).value_or(-1), before);
+  // The other progression pages sit in the reward and artifact windows.
+  EXPECT_TRUE(Find("Window4/AchievementsWindow"));
+  EXPECT_TRUE(Find("Window7/RelicsWindow/RelicsB/BtsPar2/RelicsStateButton25"));
+}
+
 TEST_F(GameScenesTest, FoldButtonShowsTheOptionButtons) {
   Open(kGameSceneName);
   tv::Input::Click(*Find("BottomBtn/FoldBtn")->GetComponent<tv::Button>());

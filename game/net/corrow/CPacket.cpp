@@ -1,0 +1,149 @@
+#include "game/net/corrow/CPacket.h"
+
+#include <bit>
+#include <cstring>
+
+#include "game/net/corrow/CPacketBufferManager.h"
+
+namespace Corrow {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
+
+std::int16_t ReadInt16(const std::uint8_t* bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+}  // namespace
+
+CPacket::CPacket() = default;
+
+CPacket::CPacket(const Buffer& buffer, std::shared_ptr<IPeer> owner)
+    : owner_(std::move(owner)), buffer_(buffer), position_(Defines::HEADERSIZE) {
+  const int bodyLength = ReadInt16(buffer_.data());
+  if (bodyLength >= 2 && bodyLength + Defines::HEADERSIZE <= PACKSIZE) readLimit_ = bodyLength + Defines::HEADERSIZE;
+}
+
+PooledPacket CPacket::create(std::int16_t protocol_id) {
+  PooledPacket packet = CPacketBufferManager::pop();
+  packet->set_protocol(protocol_id);
+  return packet;
+}
+
+void CPacket::destroy(PooledPacket packet) { CPacketBufferManager::push(std::move(packet)); }
+
+void CPacket::set_protocol(std::int16_t protocol_id) {
+  protocol_id_ = protocol_id;
+  position_ = Defines::HEADERSIZE;
+  push_int16(protocol_id);
+}
+
+void CPacket::WriteRaw(const void* bytes, int size) {
+  if (size == 0) return;  // an empty string's data may be null
+  std::memcpy(buffer_.data() + position_, bytes, static_cast<size_t>(size));
+  position_ += size;
+}
+
+void CPacket::push(std::uint8_t value) {
+  if (Fits(1)) WriteRaw(&value, 1);
+}
+void CPacket::push_int16(std::int16_t value) {
+  if (Fits(2)) WriteRaw(&value, 2);
+}
+void CPacket::push(std::int32_t value) {
+  if (Fits(4)) WriteRaw(&value, 4);
+}
+void CPacket::push(std::int64_t value) {
+  if (Fits(8)) WriteRaw(&value, 8);
+}
+void CPacket::push(float value) {
+  if (Fits(4)) WriteRaw(&value, 4);
+}
+void CPacket::push(double value) {
+  if (Fits(8)) WriteRaw(&value, 8);
+}
+
+void CPacket::push(std::string_view utf8) {
+  // A count that does not fit in 16 bits can never fit in the buffer either.
+  if (utf8.size() >= static_cast<size_t>(PACKSIZE)) return;
+  const int count = static_cast<int>(utf8.size());
+  if (!Fits(2 + count)) return;
+  const auto count16 = static_cast<std::int16_t>(count);
+  WriteRaw(&count16, 2);
+  WriteRaw(utf8.data(), count);
+}
+
+void CPacket::Take(void* out, int size) {
+  if (position_ < 0 || position_ + size > PACKSIZE) {
+    throw PacketReadError("packet read of " + std::to_string(size) + " bytes at " + std::to_string(position_) +
+                          " leaves the buffer");
+  }
+  std::memcpy(out, buffer_.data() + position_, static_cast<size_t>(size));
+  position_ += size;
+}
+
+std::int16_t CPacket::pop_protocol_id() { return pop_int16(); }
+
+std::uint8_t CPacket::pop_byte() {
+  std::uint8_t v;
+  Take(&v, 1);
+  return v;
+}
+std::int16_t CPacket::pop_int16() {
+  std::int16_t v;
+  Take(&v, 2);
+  return v;
+}
+std::int32_t CPacket::pop_int32() {
+  std::int32_t v;
+  Take(&v, 4);
+  return v;
+}
+std::int64_t CPacket::pop_int64() {
+  std::int64_t v;
+  Take(&v, 8);
+  return v;
+}
+float CPacket::pop_float() {
+  float v;
+  Take(&v, 4);
+  return v;
+}
+double CPacket::pop_double() {
+  double v;
+  Take(&v, 8);
+  return v;
+}
+
+std::string CPacket::pop_string() {
+  const int start = position_;
+  const int count = pop_int16();
+  if (count == 0) return {};
+  // A string may not run past its frame: what lies beyond is not part of the message.
+  if (count < 0 || position_ + count > readLimit_) {
+    position_ = start;
+    throw PacketReadError("packet string of " + std::to_string(count) + " bytes at " + std::to_string(start) +
+                          " runs past the frame's " + std::to_string(readLimit_) + " bytes");
+  }
+  std::string text(reinterpret_cast<const char*>(buffer_.data() + position_), static_cast<size_t>(count));
+  position_ += count;
+  return text;
+}
+
+void CPacket::record_size() {
+  const auto bodyLength = static_cast<std::int16_t>(position_ - Defines::HEADERSIZE);
+  std::memcpy(buffer_.data(), &bodyLength, 2);
+}
+
+void CPacket::copy_to(CPacket& target) const {
+  target.set_protocol(protocol_id_);
+  target.overwrite(buffer_, position_);
+}
+
+void CPacket::overwrite(std::span<const std::uint8_t> source, int position) {
+  const size_t n = source.size() < buffer_.size() ? source.size() : buffer_.size();
+  if (n > 0) std::memcpy(buffer_.data(), source.data(), n);
+  position_ = position < 0 ? 0 : (position > PACKSIZE ? PACKSIZE : position);
+}
+
+}  // namespace Corrow

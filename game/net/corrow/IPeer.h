@@ -1,0 +1,30 @@
+#pragma once
+// The owner of one connection as the transport sees it. The transport calls on_message and
+// on_removed from the socket layer's pool threads.
+#include <cstdint>
+
+#include "game/net/corrow/CPacket.h"
+
+namespace Corrow {
+
+// A holder of one value; a finished frame is handed over as a Const around the assembly buffer.
+template <class T>
+struct Const {
+  const T& Value;
+};
+
+class IPeer {
+ public:
+  virtual ~IPeer() = default;
+  // One complete frame, zero beyond its end. The buffer is the reassembler's own and is valid
+  // only during the call: keep a copy, not the reference.
+  virtual void on_message(Const<CPacket::Buffer> buffer) = 0;
+  // The connection has ended; called exactly once.
+  virtual void on_removed() = 0;
+  // Queues a copy of msg on this connection; false when it could not be queued.
+  virtual bool send(const CPacket& msg) = 0;
+  virtual void disconnect() = 0;
+  virtual void process_user_operation(CPacket& msg) = 0;
+};
+
+}  // namespace Corrow
