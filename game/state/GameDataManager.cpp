@@ -4,15 +4,11 @@
 
 #include "base/Log.h"
 #include "engine/core/Templates.h"
+#include "game/battle/DamageText.h"
 #include "game/state/BigNumberText.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/RulesMsg.h"
 #include "platform/text/NumberText.h"
-
-#if __has_include("game/battle/DamageText.h")
-#include "game/battle/DamageText.h"
-#define TOLVARIN_HAS_DAMAGE_TEXT 1
-#endif
 
 namespace {
 
@@ -106,13 +102,5 @@ void GameDataManager::CreateDamageText(double damage, tv::GameObject* trans, flo
   tv::GameObject* number =
       tv::Templates::Instantiate(DamageMsg, tv::Vector3::zero(), tv::Quaternion::identity(), CanvasTrans.Get());
   if (!number) return;  // Instantiate has logged the missing template
-#ifdef TOLVARIN_HAS_DAMAGE_TEXT
   if (DamageText* text = number->GetComponent<DamageText>()) text->OnDamageText(damage, trans, UpIndex, CriType, Small);
-#else
-  (void)damage;
-  (void)trans;
-  (void)UpIndex;
-  (void)CriType;
-  (void)Small;
-#endif
 }
