@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/Player.h"
 #include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -87,9 +88,11 @@ int Runner::Run() {
   double nextStatus = kStatusEvery;
   double nextSave = kSaveEvery;
   int exitCode = 0;
+  Player player(options_.seed);
   while (simulated + 1e-9 < options_.seconds) {
     runtime.Step(kStep);
     simulated += kStep;
+    if (!options_.idle) player.Tick(simulated);
     if (simulated + 1e-9 >= nextSave) {
       tv::Prefs().Save();
       nextSave += kSaveEvery;

@@ -16,6 +16,7 @@ struct RunnerOptions {
   std::uint64_t seed = 1;
   std::string language;             // language code overriding the device's
   bool quiet = false;               // no status lines
+  bool idle = false;                // the player leaves the game untouched
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -97,40 +98,82 @@ void BM_BareSetPlatformCrypto(benchmark::State& state) {
 BENCHMARK(BM_BareSetPlatformCrypto);
 
 // The floor: OpenSSL with fetched algorithms, reused contexts and no allocation.
-void BM_BareGetOpenSsl(benchmark::State& state) {
-  const Fixture& f = F();
-  const std::string salted = "Gold" + f.saltForKey;
-  EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-  EVP_MD_CTX* md = EVP_MD_CTX_new();
-  EVP_CIPHER_CTX* cipher = EVP_CIPHER_CTX_new();
-  EVP_DecryptInit_ex2(cipher, aes, f.key.data(), f.iv.data(), nullptr);
-  unsigned char digest[16];
-  unsigned int length = 0;
-  std::array<unsigned char, 128> raw{};
-  std::array<unsigned char, 128> plain{};
-  for (auto _ : state) {
-    EVP_DigestInit_ex2(md, md5, nullptr);
-    EVP_DigestUpdate(md, salted.data(), salted.size());
-    EVP_DigestFinal_ex(md, digest, &length);
-    const int rawLength = EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(f.stored.data()),
-                                          static_cast<int>(f.stored.size()));
-    const int padded = rawLength - (f.stored.end()[-1] == '=' ? 1 : 0) - (f.stored.end()[-2] == '=' ? 1 : 0);
-    int n = 0, tail = 0;
-    EVP_DecryptInit_ex2(cipher, nullptr, nullptr, f.iv.data(), nullptr);
-    EVP_DecryptUpdate(cipher, plain.data(), &n, raw.data(), padded);
-    EVP_DecryptFinal_ex(cipher, plain.data() + n, &tail);
-    EVP_DigestInit_ex2(md, md5, nullptr);
-    EVP_DigestUpdate(md, plain.data(), static_cast<size_t>(n + tail - 32));
-    EVP_DigestFinal_ex(md, digest, &length);
-    benchmark::DoNotOptimize(digest);
+class OpenSslFloor {
+ public:
+  OpenSslFloor() : f_(F()), salted_("Gold" + f_.saltForKey) {
+    EVP_DecryptInit_ex2(cipher_, aes_, f_.key.data(), f_.iv.data(), nullptr);
   }
-  EVP_CIPHER_CTX_free(cipher);
-  EVP_MD_CTX_free(md);
-  EVP_CIPHER_free(aes);
-  EVP_MD_free(md5);
+  ~OpenSslFloor() {
+    EVP_CIPHER_CTX_free(cipher_);
+    EVP_MD_CTX_free(md_);
+    EVP_CIPHER_free(aes_);
+    EVP_MD_free(md5_);
+  }
+  OpenSslFloor(const OpenSslFloor&) = delete;
+  OpenSslFloor& operator=(const OpenSslFloor&) = delete;
+
+  void Read() {
+    EVP_DigestInit_ex2(md_, md5_, nullptr);
+    EVP_DigestUpdate(md_, salted_.data(), salted_.size());
+    EVP_DigestFinal_ex(md_, digest_, &length_);
+    const int rawLength = EVP_DecodeBlock(raw_.data(), reinterpret_cast<const unsigned char*>(f_.stored.data()),
+                                          static_cast<int>(f_.stored.size()));
+    const int padded = rawLength - (f_.stored.end()[-1] == '=' ? 1 : 0) - (f_.stored.end()[-2] == '=' ? 1 : 0);
+    int n = 0, tail = 0;
+    EVP_DecryptInit_ex2(cipher_, nullptr, nullptr, f_.iv.data(), nullptr);
+    EVP_DecryptUpdate(cipher_, plain_.data(), &n, raw_.data(), padded);
+    EVP_DecryptFinal_ex(cipher_, plain_.data() + n, &tail);
+    EVP_DigestInit_ex2(md_, md5_, nullptr);
+    EVP_DigestUpdate(md_, plain_.data(), static_cast<size_t>(n + tail - 32));
+    EVP_DigestFinal_ex(md_, digest_, &length_);
+    benchmark::DoNotOptimize(digest_);
+  }
+
+ private:
+  const Fixture& f_;
+  const std::string salted_;
+  EVP_MD* md5_ = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  EVP_CIPHER* aes_ = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  EVP_MD_CTX* md_ = EVP_MD_CTX_new();
+  EVP_CIPHER_CTX* cipher_ = EVP_CIPHER_CTX_new();
+  unsigned char digest_[16] = {};
+  unsigned int length_ = 0;
+  std::array<unsigned char, 128> raw_{};
+  std::array<unsigned char, 128> plain_{};
+};
+
+void BM_BareGetOpenSsl(benchmark::State& state) {
+  OpenSslFloor floor;
+  for (auto _ : state) floor.Read();
 }
 BENCHMARK(BM_BareGetOpenSsl);
+
+// A stored int read against the floor, in turns of a batch each within one benchmark, so both
+// see the same machine load. "ratio" is the stored read's time over the floor's.
+void BM_GetIntOverOpenSslFloor(benchmark::State& state) {
+  FreshStore();
+  SecurityPrefs::SetInt("Gold", 123456789);
+  OpenSslFloor floor;
+  constexpr int kBatch = 64;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration stored{}, bare{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(SecurityPrefs::GetInt("Gold", 0));
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) floor.Read();
+    const auto t2 = Clock::now();
+    stored += t1 - t0;
+    bare += t2 - t1;
+  }
+  const double reads = static_cast<double>(state.iterations()) * kBatch;
+  const double storedNs = std::chrono::duration<double, std::nano>(stored).count() / reads;
+  const double bareNs = std::chrono::duration<double, std::nano>(bare).count() / reads;
+  state.counters["stored_ns"] = storedNs;
+  state.counters["floor_ns"] = bareNs;
+  state.counters["ratio"] = bareNs > 0 ? storedNs / bareNs : 0.0;
+}
+BENCHMARK(BM_GetIntOverOpenSslFloor);
 
 // 50 reads of distinct keys, the size of one stat total.
 std::vector<std::string> BurstKeys() {

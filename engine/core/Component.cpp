@@ -7,6 +7,16 @@ namespace tv {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+namespace {
+unsigned long long& TriggerStayListeners() {
+  static unsigned long long made = 0;
+  return made;
+}
+}  // namespace
+
+unsigned long long Component::TriggerStayListenersMade() { return TriggerStayListeners(); }
+void Component::CountTriggerStayListener() { ++TriggerStayListeners(); }
+
 bool Component::isActiveAndEnabled() const { return !destroyed_ && enabled_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

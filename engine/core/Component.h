@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -36,6 +37,13 @@ class Component : public std::enable_shared_from_this<Component> {
   // Called every frame for each trigger volume this object's collider is inside of (or that
   // is inside this object's trigger).
   virtual void OnTriggerStay(Collider& /*other*/) {}
+  // False when the component's class keeps the empty OnTriggerStay above: the contact pass
+  // skips objects on which nothing listens, which keeps a dense crowd from costing a call per
+  // pair of bodies.
+  bool listensToTriggerStay() const { return listensToTriggerStay_; }
+  // Components made so far whose class has its own OnTriggerStay, so the contact pass notices
+  // one that a callback adds while it delivers.
+  static unsigned long long TriggerStayListenersMade();
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -77,7 +85,20 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable is owed
   bool destroyed_ = false;
+  bool listensToTriggerStay_ = true;
   unsigned long long creationIndex_ = 0;
+  static void CountTriggerStayListener();
 };
+
+// Whether T, or a class between it and Component, declares OnTriggerStay. Anything the check
+// cannot read (an overload set, a private override) counts as listening.
+template <class T>
+constexpr bool HasOwnTriggerStay() {
+  if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>; }) {
+    return false;
+  } else {
+    return true;
+  }
+}
 
 }  // namespace tv

@@ -50,6 +50,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    Component& base = *raw;
+    base.listensToTriggerStay_ = HasOwnTriggerStay<T>();
+    if (base.listensToTriggerStay_) Component::CountTriggerStayListener();
     Attach(std::move(component));
     return raw;
   }

@@ -36,15 +36,28 @@ Obb ObbOf(const BoxCollider& b) {
   return {b.worldCenter(), {r * Vector3::right(), r * Vector3::up(), r * Vector3::forward()}, b.worldHalfExtents()};
 }
 
+Vector3 ClosestPointOn(const Obb& o, Vector3 point) {
+  const Vector3 d = point - o.center;
+  Vector3 out = o.center;
+  for (int i = 0; i < 3; ++i) {
+    const float h = Axis(o.half, i);
+    out += o.axes[i] * std::clamp(Vector3::Dot(d, o.axes[i]), -h, h);
+  }
+  return out;
+}
+
 // Separating-axis test of two oriented boxes.
 bool BoxesOverlap(const Obb& a, const Obb& b) {
-  std::vector<Vector3> axes(a.axes.begin(), a.axes.end());
-  axes.insert(axes.end(), b.axes.begin(), b.axes.end());
+  std::array<Vector3, 15> axes;
+  size_t count = 0;
+  for (const Vector3& x : a.axes) axes[count++] = x;
+  for (const Vector3& y : b.axes) axes[count++] = y;
   for (const Vector3& x : a.axes)
     for (const Vector3& y : b.axes)
-      if (Vector3 c = Vector3::Cross(x, y); c.sqrMagnitude() > 1e-10f) axes.push_back(c.normalized());
+      if (Vector3 c = Vector3::Cross(x, y); c.sqrMagnitude() > 1e-10f) axes[count++] = c.normalized();
   const Vector3 d = b.center - a.center;
-  for (const Vector3& axis : axes) {
+  for (size_t k = 0; k < count; ++k) {
+    const Vector3& axis = axes[k];
     auto radius = [&](const Obb& o) {
       return std::fabs(Vector3::Dot(o.axes[0], axis)) * o.half.x + std::fabs(Vector3::Dot(o.axes[1], axis)) * o.half.y +
              std::fabs(Vector3::Dot(o.axes[2], axis)) * o.half.z;
@@ -54,14 +67,117 @@ bool BoxesOverlap(const Obb& a, const Obb& b) {
   return true;
 }
 
+bool ObjectListens(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (c->listensToTriggerStay()) return true;
+  return false;
+}
+
 void SendStay(GameObject& object, Collider& other) {
-  // Raw pointers suffice: destroyed components are only freed at the end of the frame.
-  std::vector<Component*> targets;
-  targets.reserve(object.components().size());
-  for (const auto& c : object.components()) targets.push_back(c.get());
-  for (Component* c : targets) {
+  // A callback may add components, so the listeners are taken first. Raw pointers suffice:
+  // destroyed components are only freed at the end of the frame. A component whose class
+  // keeps the empty OnTriggerStay would do nothing and is not called.
+  constexpr size_t kInline = 8;
+  std::array<Component*, kInline> inlineTargets;
+  std::vector<Component*> moreTargets;
+  size_t count = 0;
+  for (const auto& c : object.components()) {
+    if (!c->listensToTriggerStay()) continue;
+    if (count < kInline) {
+      inlineTargets[count] = c.get();
+    } else {
+      if (moreTargets.empty()) moreTargets.assign(inlineTargets.begin(), inlineTargets.end());
+      moreTargets.push_back(c.get());
+    }
+    ++count;
+  }
+  Component* const* targets = count <= kInline ? inlineTargets.data() : moreTargets.data();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = targets[i];
     if (c->IsDestroyed() || !c->isActiveAndEnabled() || !Usable(other)) continue;
     c->OnTriggerStay(other);
+  }
+}
+
+bool Finite(const Bounds& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+// This frame's colliders as they stood when the pass began, sorted along x for the sweep,
+// with what the pair tests need. Pairs found again after a callback are judged on this same
+// picture, whatever the callbacks moved since.
+struct SweepEntry {
+  Collider* collider;
+  const GameObject* object;
+  Bounds box;
+  bool isTrigger;
+  bool listens;  // something on its object has an OnTriggerStay of its own
+  bool isSphere, isBox;
+  Vector3 centre;  // sphere: world centre and radius
+  float radius;
+  Obb obb;  // box
+};
+
+SweepEntry EntryOf(Collider& c, const Bounds& box) {
+  SweepEntry e{&c, &c.gameObject(), box, c.isTrigger, ObjectListens(c.gameObject()), false, false, {}, 0.0f, {}};
+  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    e.isSphere = true;
+    e.centre = sphere->worldCenter();
+    e.radius = sphere->worldRadius();
+  } else if (const auto* boxCollider = dynamic_cast<const BoxCollider*>(&c)) {
+    e.isBox = true;
+    e.obb = ObbOf(*boxCollider);
+  }
+  return e;
+}
+
+// As Physics::Overlap, on the entries' picture.
+bool Touching(const SweepEntry& a, const SweepEntry& b) {
+  if (!a.isTrigger && !b.isTrigger) return false;
+  if (a.object == b.object) return false;
+  if (!a.box.Intersects(b.box)) return false;
+  if (a.isSphere && b.isSphere) {
+    const float r = a.radius + b.radius;
+    return (a.centre - b.centre).sqrMagnitude() <= r * r;
+  }
+  if ((a.isSphere && b.isBox) || (a.isBox && b.isSphere)) {
+    const SweepEntry& s = a.isSphere ? a : b;
+    const SweepEntry& o = a.isSphere ? b : a;
+    return (ClosestPointOn(o.obb, s.centre) - s.centre).sqrMagnitude() <= s.radius * s.radius;
+  }
+  if (a.isBox && b.isBox) return BoxesOverlap(a.obb, b.obb);
+  return Physics::Overlap(*a.collider, *b.collider);
+}
+
+struct ContactPair {
+  size_t i, j;  // sweep positions, i < j
+};
+
+// The touching pairs in sweep order (by i, then j) that come after `after`, leaving out pairs
+// with no listener on either side: those would send nothing. A collider that listens is tried
+// against everything in its x range; one that does not, only against the listeners there, so a
+// crowd with few listeners costs little more than a scattered one.
+void CollectContacts(const std::vector<SweepEntry>& entries, const ContactPair* after,
+                     std::vector<ContactPair>& out) {
+  out.clear();
+  std::vector<size_t> listeners;
+  for (size_t k = 0; k < entries.size(); ++k)
+    if (entries[k].listens) listeners.push_back(k);
+  size_t firstListenerAbove = 0;  // into `listeners`: the first one past i
+  for (size_t i = after ? after->i : 0; i < entries.size(); ++i) {
+    while (firstListenerAbove < listeners.size() && listeners[firstListenerAbove] <= i) ++firstListenerAbove;
+    const SweepEntry& ei = entries[i];
+    const size_t jFrom = after && i == after->i ? after->j + 1 : i + 1;
+    auto consider = [&](size_t j) {
+      if (j >= jFrom && Touching(ei, entries[j])) out.push_back({i, j});
+    };
+    if (ei.listens) {
+      for (size_t j = i + 1; j < entries.size() && entries[j].box.min.x <= ei.box.max.x; ++j) consider(j);
+    } else {
+      for (size_t k = firstListenerAbove; k < listeners.size() && entries[listeners[k]].box.min.x <= ei.box.max.x; ++k)
+        consider(listeners[k]);
+    }
   }
 }
 
@@ -128,16 +244,7 @@ Bounds BoxCollider::ComputeBounds() const {
   return {o.center - extent, o.center + extent};
 }
 
-Vector3 BoxCollider::ClosestPoint(Vector3 point) const {
-  const Obb o = ObbOf(*this);
-  const Vector3 d = point - o.center;
-  Vector3 out = o.center;
-  for (int i = 0; i < 3; ++i) {
-    const float h = Axis(o.half, i);
-    out += o.axes[i] * std::clamp(Vector3::Dot(d, o.axes[i]), -h, h);
-  }
-  return out;
-}
+Vector3 BoxCollider::ClosestPoint(Vector3 point) const { return ClosestPointOn(ObbOf(*this), point); }
 
 float BoxCollider::Raycast(Vector3 origin, Vector3 direction, Vector3* normal) const {
   const Obb o = ObbOf(*this);
@@ -222,47 +329,36 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float 
 }
 
 void Physics::DeliverTriggerContacts() {
-  struct Entry {
-    Collider* collider;
-    Bounds box;
-    const SphereCollider* sphere;  // with its world centre and radius, for the common case
-    Vector3 centre;
-    float radius;
-  };
-  std::vector<Entry> entries;
+  std::vector<SweepEntry> entries;
   Colliders().ForEach([&](Collider& c) {
     if (!Usable(c)) return;
-    const auto* sphere = dynamic_cast<const SphereCollider*>(&c);
-    entries.push_back({&c, c.bounds(), sphere, sphere ? sphere->worldCenter() : Vector3{},
-                       sphere ? sphere->worldRadius() : 0.0f});
+    const Bounds box = c.bounds();
+    // A collider at a position that is not a number touches nothing, and would spoil the sort.
+    if (!Finite(box)) return;
+    entries.push_back(EntryOf(c, box));
   });
   // Sweep along x: only colliders whose extents overlap there are tested in full.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.box.min.x < b.box.min.x; });
-  // Raw pointers suffice: a collider destroyed by a callback is only freed at the end of the frame.
-  std::vector<std::pair<Collider*, Collider*>> contacts;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& ei = entries[i];
-    for (size_t j = i + 1; j < entries.size() && entries[j].box.min.x <= ei.box.max.x; ++j) {
-      const Entry& ej = entries[j];
-      Collider& a = *ei.collider;
-      Collider& b = *ej.collider;
-      if (!a.isTrigger && !b.isTrigger) continue;
-      if (&a.gameObject() == &b.gameObject()) continue;
-      if (!ei.box.Intersects(ej.box)) continue;
-      if (ei.sphere && ej.sphere) {
-        const float r = ei.radius + ej.radius;
-        if ((ei.centre - ej.centre).sqrMagnitude() > r * r) continue;
-      } else if (!Overlap(a, b)) {
-        continue;
-      }
-      contacts.emplace_back(&a, &b);
-    }
-  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SweepEntry& a, const SweepEntry& b) { return a.box.min.x < b.box.min.x; });
+  std::vector<ContactPair> contacts;
+  CollectContacts(entries, nullptr, contacts);
   // Callbacks may destroy or hide colliders: each contact is checked again before it is sent.
-  for (auto [a, b] : contacts) {
+  // Raw pointers suffice: a collider destroyed by a callback is only freed at the end of the frame.
+  unsigned long long listenersMade = Component::TriggerStayListenersMade();
+  for (size_t k = 0; k < contacts.size(); ++k) {
+    Collider* a = entries[contacts[k].i].collider;
+    Collider* b = entries[contacts[k].j].collider;
     if (!Usable(*a) || !Usable(*b)) continue;
     SendStay(a->gameObject(), *b);
     if (Usable(*a) && Usable(*b)) SendStay(b->gameObject(), *a);
+    if (Component::TriggerStayListenersMade() != listenersMade) {
+      // A callback made a listener: the pairs it may now hear are found again from here on.
+      listenersMade = Component::TriggerStayListenersMade();
+      for (SweepEntry& e : entries) e.listens = ObjectListens(*e.object);
+      const ContactPair sent = contacts[k];
+      CollectContacts(entries, &sent, contacts);
+      k = static_cast<size_t>(-1);  // the loop's ++k starts the new list at its first pair
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 // Colliders, trigger contacts and ray casts. Colliders are spheres and boxes (boxes turn and
 // scale with their object). Once per frame, in the trigger phase, every pair of overlapping
 // colliders of which at least one is a trigger sends OnTriggerStay(other) to the components of
-// both objects. Ray casts report every collider they enter on the layers of a mask; a ray
-// that starts inside a collider does not report that collider.
+// both objects (pairs in the order of a sweep along x). Only components whose class has its
+// own OnTriggerStay are called, and pairs with no such component on either object cost almost
+// nothing, so a dense crowd stays cheap. Ray casts report every collider they enter on the
+// layers of a mask; a ray that starts inside a collider does not report that collider.
 #include <initializer_list>
 #include <limits>
 #include <string>

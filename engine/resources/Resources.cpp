@@ -1,6 +1,8 @@
 #include "engine/resources/Resources.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -38,6 +40,14 @@ std::filesystem::path Resources::DataPath(std::string_view relative) {
   std::filesystem::path root = DataRoot();
   if (relative.empty()) return root;
   return root / std::filesystem::path(relative);
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view relative) {
+  std::ifstream in(DataPath(relative), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
 }
 
 void Resources::ReportMissing(std::string_view path) {

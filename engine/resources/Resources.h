@@ -28,6 +28,9 @@ auto Load(std::string_view path) {
   return ResourceLoader<T>::Load(path);
 }
 
+// The whole text of a data file (`relative` under DataPath), or none when it cannot be read.
+std::optional<std::string> LoadText(std::string_view relative);
+
 // Logs "Resource not found: <path>" the first time a path is reported missing in this process
 // (a missing icon asked for every frame logs one line, not thousands).
 void ReportMissing(std::string_view path);

@@ -5,6 +5,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "game/battle/MapFiles.h"
+#include "game/battle/ObjectSpawner.h"
+#include "game/battle/ResultWindow.h"
+#include "game/battle/StageUIInfo.h"
 #include "game/state/PlayDataManager.h"
 
 namespace {
@@ -96,6 +99,7 @@ tv::Routine CamFollow::BossEventLoopStart() {
 }
 
 tv::Routine CamFollow::ClearSloWMotion() {
+  if (StageUIInfo::current) StageUIInfo::current->TimerEnd();
   tv::Time::SetTimeScale(0.02f);
   co_await tv::WaitForSeconds{0.04f};
   tv::Time::SetTimeScale(1.0f);
@@ -103,7 +107,12 @@ tv::Routine CamFollow::ClearSloWMotion() {
   tv::Time::SetTimeScale(0.1f);
   co_await tv::WaitForSeconds{0.05f};
   tv::Time::SetTimeScale(1.0f);
+  // Only a normal stage goes on to the next one: a stage started meanwhile (a window's choice,
+  // the hero's death) keeps its own course.
+  if (!ObjectSpawner::current || ObjectSpawner::current->GetStageMode() != STAGETYPE::NORMAL) co_return;
+  if (ResultWindow::current) ResultWindow::current->ResultOpen(STAGETYPE::NORMAL);
   PlayDataManager::AddStageLevel();
+  ObjectSpawner::current->StageStart(STAGETYPE::NORMAL, PlayDataManager::GetStageLevel());
 }
 
 tv::Routine CamFollow::DieCamLoopStart() {

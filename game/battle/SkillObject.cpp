@@ -8,7 +8,7 @@
 SkillStrike SkillStrike::Hero() {
   SkillStrike s;
   s.targetTag = "Enemy";
-  s.roll = [](DMAGE_TEXT_TYPE& kind) { return PlayDataManager::GetTotalDamage(kind); };
+  s.roll = [](DMAGE_TEXT_TYPE& kind) { return PlayDataManager::current ? PlayDataManager::current->GetTotalDamage(kind) : 0.0; };
   return s;
 }
 

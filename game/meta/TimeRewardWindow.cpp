@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <string>
 
 #include "base/Log.h"
 #include "engine/core/GameObject.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/meta/QuestComplateWindow.h"
+#include "game/shell/ClearRewardSlot.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/state/PlayDataManager.h"
 #include "platform/text/NumberText.h"
@@ -16,35 +17,59 @@ namespace {
 constexpr int kTitleMsg = 1121;
 constexpr int kHoursMsg = 904;
 constexpr int kMinutesMsg = 905;
-constexpr std::uint8_t kPlainReward = 4;
+// The slots' ResourceKind values.
+constexpr int kGoldKind = 1;
+constexpr int kCloverKind = 2;
+constexpr int kExpKind = 7;
+// The plain base reward of a kill at the current stage, without its random tenfold bonus.
+constexpr int kPlainReward = 4;
 
 std::string Msg(int index) { return LanguageMgr::current ? LanguageMgr::current->GetMsg(index) : std::string(); }
 
-void SetText(const tv::Handle<tv::Text>& widget, std::string value) {
-  if (tv::Text* t = widget.Get()) t->text = std::move(value);
+void AddSlot(QuestComplateWindow* window, int kind, double amount) {
+  if (!window) return;
+  if (ClearRewardSlot* slot = window->AddReward()) slot->OnMoneySetting(kind, amount);
 }
 }  // namespace
 
 void TimeRewardWindow::OpenWindow() {
   const int minutes = PlayDataManager::GetTimeRewardSeond();
-  PlayDataManager* data = PlayDataManager::current.Get();
-  if (minutes <= kMinimumMinutes || !data) {
-    if (minutes > kMinimumMinutes) tv::Log::Error("TimeRewardWindow: no PlayDataManager; the minutes stay banked");
-    gameObject().SetActive(false);
-    tv::Destroy(this);
+  if (minutes <= kMinimumMinutes) {
+    GetRewardClick();
     return;
   }
-  gameObject().SetActive(true);
-  SetText(TitleText, Msg(kTitleMsg));
-  SetText(TimeText, tv::text::FormatInt(minutes / 60) + Msg(kHoursMsg) + " " + tv::text::FormatInt(minutes % 60) +
-                        Msg(kMinutesMsg));
-  RewardGold = minutes * 10.0 * data->CoinReward(kPlainReward);
-  RewardClover = minutes * 10.0 * data->CloverReward(kPlainReward);
+  PlayDataManager* data = PlayDataManager::current.Get();
+  if (!data) {
+    tv::Log::Error("TimeRewardWindow: no PlayDataManager; the minutes stay banked");
+    GetRewardClick();
+    return;
+  }
+  QuestComplateWindow* window = questWindow.Get();
+  if (window) {
+    window->OnActive(Msg(kTitleMsg));
+    window->TimeTextSetting(tv::text::FormatInt(minutes / 60) + Msg(kHoursMsg) + " " +
+                            tv::text::FormatInt(minutes % 60) + Msg(kMinutesMsg));
+  } else {
+    tv::Log::Error("TimeRewardWindow: no completion window; the reward is paid without being shown");
+  }
+  const double gold = 10.0 * minutes * data->CoinReward(kPlainReward);
+  const double clover = 10.0 * minutes * data->CloverReward(kPlainReward);
   // The best stage level can be large: the product is formed in 64 bits and saturates.
-  const long long exp = static_cast<long long>(minutes) * PlayDataManager::GetMaxStageLevel();
-  RewardExp = static_cast<int>(std::clamp<long long>(exp, INT_MIN, INT_MAX));
-  PlayDataManager::ClearRewardSeond();
-  data->AddGoldCloverExp(RewardGold, RewardClover, RewardExp);
+  const long long exp64 = static_cast<long long>(minutes) * PlayDataManager::GetMaxStageLevel();
+  const int exp = static_cast<int>(std::clamp<long long>(exp64, INT_MIN, INT_MAX));
+  AddSlot(window, kGoldKind, gold);
+  AddSlot(window, kCloverKind, clover);
+  AddSlot(window, kExpKind, exp);
+  // The bank is emptied only once the guarded grant has gone through: a refused grant keeps the
+  // minutes for a later start instead of losing them.
+  if (data->AddGoldCloverExp(gold, clover, exp))
+    PlayDataManager::ClearRewardSeond();
+  else
+    tv::Log::Error("TimeRewardWindow: the offline reward was refused; the minutes stay banked");
   if (ObjSoundPlayer* effects = ObjSoundPlayer::current.Get()) effects->SoundPlay(SOUNDNAME::QUEST, 1.0f);
+}
+
+void TimeRewardWindow::GetRewardClick() {
+  if (QuestComplateWindow* window = questWindow.Get()) tv::Destroy(&window->gameObject());
   tv::Destroy(this);
 }

@@ -1,27 +1,22 @@
 #pragma once
-// The offline-time reward window. The lobby clock (LobbyTimeSaver) offers it at the end of a
-// successful reading; it pays the banked offline minutes once and then removes itself, so it is
-// offered at most once per scene load.
-//
-// A first form of the window: the texts and the grant are real, the three reward slots are the
-// reward amounts kept as plain values until the progression screens give them their artwork.
+// The offline-time reward window. The lobby clock (LobbyTimeSaver) offers it at the end of each
+// successful reading while it exists: with more than 30 minutes banked it shows the time away
+// and its three rewards (gold, clover, experience) in a completion window of its own and pays
+// them; the player's press on its button then removes it, so later readings in the same scene
+// find it gone. With 30 minutes or fewer it removes itself at once and the minutes stay banked.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/ui/Text.h"
+
+class QuestComplateWindow;
 
 class TimeRewardWindow : public tv::Component {
  public:
   // Up to this many banked minutes nothing is paid and the minutes stay banked.
   static constexpr int kMinimumMinutes = 30;
 
-  tv::Handle<tv::Text> TitleText;  // message 1121
-  tv::Handle<tv::Text> TimeText;   // hours, "h", a blank, minutes, "m"
+  tv::Handle<QuestComplateWindow> questWindow;  // set in the scene
 
-  // What the last opening granted (the three reward slots: gold, clover, experience).
-  double RewardGold = 0.0;
-  double RewardClover = 0.0;
-  int RewardExp = 0;
-
-  // Pays out the banked offline minutes, or closes at once when there are 30 or fewer.
   void OpenWindow();
+  // The window's button: destroys the completion window and then this component.
+  void GetRewardClick();
 };

@@ -3,7 +3,9 @@
 #include "game/battle/CamFollow.h"
 #include "game/battle/HitFeedbackTemplates.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/MetaWindows.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/scenes/StageViewLayer.h"
@@ -70,6 +72,9 @@ void BuildGameScene() {
   const StageViewParts view = stage_view::BuildStageView(canvas);
   tv::Camera* camera = view.camera;
 
+  // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
+  battle_layer::BuildStage(canvas, view.maps);
+
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.
   ClockAndOptions tools;
@@ -77,5 +82,7 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  meta_layer::BuildRoulette(canvas);
+  meta_layer::BuildPriceTicker(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
 }

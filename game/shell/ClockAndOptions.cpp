@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/meta/QuestComplateWindow.h"
+#include "game/meta/RewardSlotTemplate.h"
 #include "game/meta/TimeRewardWindow.h"
 #include "game/shell/BtnToggle.h"
 #include "game/shell/FPSDisplay.h"
@@ -76,11 +78,23 @@ tv::Button* MakeButton(const std::string& name, tv::GameObject* parent, tv::Vect
 }
 
 void BuildLobbyClock(tv::GameObject* uiRoot, ClockAndOptions& out) {
-  tv::GameObject* window = Ui("TimeRewardWindow", uiRoot, {0.0f, 0.0f}, {600.0f, 500.0f}, false);
+  // The offline reward: its component on an object of its own, its completion window hidden
+  // until there is something to show; the window's button takes the reward away.
+  EnsureRewardSlotTemplate();
+  tv::GameObject* rewardRoot = Ui("TimeRewardWindow", uiRoot, {0.0f, 0.0f}, {600.0f, 500.0f});
+  out.timeReward = rewardRoot->AddComponent<TimeRewardWindow>();
+  tv::GameObject* window = Ui("QuestComplateWindow", rewardRoot, {0.0f, 0.0f}, {600.0f, 500.0f}, false);
   window->AddComponent<tv::Image>();
-  out.timeReward = window->AddComponent<TimeRewardWindow>();
-  out.timeReward->TitleText = H(TextAt("Title", window, {0.0f, 200.0f}, {560.0f, 60.0f}, 32));
-  out.timeReward->TimeText = H(TextAt("Time", window, {0.0f, 120.0f}, {560.0f, 50.0f}));
+  auto* completion = window->AddComponent<QuestComplateWindow>();
+  completion->TitleText = H(TextAt("Title", window, {0.0f, 200.0f}, {560.0f, 60.0f}, 32));
+  completion->TimeText = H(TextAt("Time", window, {0.0f, 120.0f}, {560.0f, 50.0f}));
+  completion->ResultSlotItem = Ui("ResultSlotItem", window, {0.0f, -20.0f}, {560.0f, 160.0f})->handle();
+  completion->ResultSlotItemPrefab = meta_templates::kRewardSlot;
+  tv::Handle<TimeRewardWindow> rewardRef = H(out.timeReward);
+  MakeButton("GetReward", window, {0.0f, -190.0f}, [rewardRef] {
+    if (TimeRewardWindow* reward = rewardRef.Get()) reward->GetRewardClick();
+  });
+  out.timeReward->questWindow = H(completion);
 
   tv::GameObject* panel = Ui("LobbyTimeSaver", uiRoot, {-180.0f, 560.0f}, {320.0f, 120.0f}, false);
   auto* clock = panel->AddComponent<LobbyTimeSaver>();

@@ -22,6 +22,8 @@ constexpr size_t kBlockBytes = SecurityPrefs::blockSize / 8;
 
 struct KeyMaterial {
   bool ready = false;
+  // The settings generation last checked, so a read compares no strings while nothing changed.
+  unsigned long long generation = 0;
   // The settings the material was derived from, to notice a change.
   std::string suffixSeed, cipherSeed, saltHex;
   std::string saltForKey;
@@ -82,9 +84,33 @@ void Derive(KeyMaterial& m, const tv::Settings& s) {
 
 const KeyMaterial& Ready() {
   KeyMaterial& m = Material();
+  const unsigned long long generation = tv::CurrentSettingsGeneration();
+  if (m.ready && m.generation == generation) return m;
   const tv::Settings& s = tv::CurrentSettings();
   if (!m.ready || !SameSource(m, s)) Derive(m, s);
+  m.generation = generation;
   return m;
+}
+
+// The entry name of `key`: the MD5 of the key and the salt text, into `digits`. A failed digest
+// gives the empty name, as the text helpers do.
+std::string_view EntryNameInto(const KeyMaterial& m, std::string_view key, tv::crypto::Md5HexDigits& digits) {
+  // One digest update over the joined text is cheaper than one per part; the usual key and
+  // salt fit a small buffer on the stack.
+  std::array<char, 128> joined;
+  const bool fits = key.size() + m.saltForKey.size() <= joined.size();
+  if (fits) {
+    std::copy(key.begin(), key.end(), joined.begin());
+    std::copy(m.saltForKey.begin(), m.saltForKey.end(), joined.begin() + key.size());
+  }
+  const bool hashed = fits ? tv::crypto::Md5HexOf({std::string_view(joined.data(), key.size() + m.saltForKey.size())}, digits)
+                           : tv::crypto::Md5HexOf({key, m.saltForKey}, digits);
+  if (!hashed) return {};
+  return {digits.data(), digits.size()};
+}
+
+void Grow(std::vector<unsigned char>& buffer, size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
 }
 
 void ReportDamaged(std::string_view key) {
@@ -100,11 +126,8 @@ void ReportDamaged(std::string_view key) {
 std::string SecurityPrefs::MakeHash(std::string_view text) { return tv::crypto::Md5Hex(text); }
 
 std::string SecurityPrefs::EntryName(std::string_view key) {
-  const KeyMaterial& m = Ready();
-  thread_local std::string salted;
-  salted.assign(key);
-  salted.append(m.saltForKey);
-  return MakeHash(salted);
+  tv::crypto::Md5HexDigits digits;
+  return std::string(EntryNameInto(Ready(), key, digits));
 }
 
 void SecurityPrefs::SetSecurityValue(std::string_view key, std::string_view value) {
@@ -121,29 +144,42 @@ void SecurityPrefs::SetSecurityValue(std::string_view key, std::string_view valu
   tv::Prefs().SetString(EntryName(key), tv::crypto::Base64Encode(*cipher));
 }
 
-std::string SecurityPrefs::GetSecurityValue(std::string_view key) {
+// Every get runs here, so nothing on the way allocates: the entry is read as a view, and the
+// decoded and deciphered bytes go to buffers this thread keeps. The value returned is a view
+// into them, good until the next read on this thread; empty when the entry is absent or
+// fails any check.
+std::string_view SecurityPrefs::ReadSecurityValue(std::string_view key) {
   const KeyMaterial& m = Ready();
-  const std::string stored = tv::Prefs().GetString(EntryName(key), {});
+  tv::crypto::Md5HexDigits nameDigits;
+  const std::string_view stored = tv::Prefs().GetStringView(EntryNameInto(m, key, nameDigits), {});
   if (stored.empty()) return {};
-  const auto cipher = tv::crypto::Base64Decode(stored);
-  if (!cipher) {
+  thread_local std::vector<unsigned char> cipher, plain;
+  Grow(cipher, tv::crypto::Base64DecodeRoom(stored.size()));
+  const auto cipherLength = tv::crypto::Base64DecodeInto(stored, cipher);
+  if (!cipherLength) {
     ReportDamaged(key);
     return {};
   }
-  const auto plain = tv::crypto::Aes256CbcDecrypt(m.keys, m.iv, *cipher);
-  if (!plain || plain->size() < static_cast<size_t>(_hashLen)) {
+  Grow(plain, *cipherLength);
+  const auto plainLength =
+      tv::crypto::Aes256CbcDecryptInto(m.keys, m.iv, std::span(cipher.data(), *cipherLength), plain);
+  if (!plainLength || *plainLength < static_cast<size_t>(_hashLen)) {
     ReportDamaged(key);
     return {};
   }
-  const size_t valueLength = plain->size() - _hashLen;
-  const std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
+  const size_t valueLength = *plainLength - _hashLen;
+  const std::string_view text(reinterpret_cast<const char*>(plain.data()), *plainLength);
   const std::string_view value = text.substr(0, valueLength);
-  if (MakeHash(value) != text.substr(valueLength)) {
+  tv::crypto::Md5HexDigits valueDigits;
+  if (!tv::crypto::Md5HexOf({value}, valueDigits) ||
+      std::string_view(valueDigits.data(), valueDigits.size()) != text.substr(valueLength)) {
     ReportDamaged(key);
     return {};
   }
-  return std::string(value);
+  return value;
 }
+
+std::string SecurityPrefs::GetSecurityValue(std::string_view key) { return std::string(ReadSecurityValue(key)); }
 
 void SecurityPrefs::SetInt(std::string_view key, int value) { SetSecurityValue(key, tv::text::FormatInt(value)); }
 void SecurityPrefs::SetLong(std::string_view key, long long value) {
@@ -159,7 +195,7 @@ void SecurityPrefs::SetString(std::string_view key, std::string_view value) { Se
 
 namespace {
 template <class T, class Parse>
-T ReadNumber(const std::string& s, T defaultValue, Parse parse) {
+T ReadNumber(std::string_view s, T defaultValue, Parse parse) {
   if (s.empty()) return defaultValue;
   if (auto v = parse(s)) return *v;
   return defaultValue;
@@ -167,16 +203,16 @@ T ReadNumber(const std::string& s, T defaultValue, Parse parse) {
 }  // namespace
 
 int SecurityPrefs::GetInt(std::string_view key, int defaultValue) {
-  return ReadNumber(GetSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseInt(s); });
+  return ReadNumber(ReadSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseInt(s); });
 }
 long long SecurityPrefs::GetLong(std::string_view key, long long defaultValue) {
-  return ReadNumber(GetSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseLong(s); });
+  return ReadNumber(ReadSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseLong(s); });
 }
 float SecurityPrefs::GetFloat(std::string_view key, float defaultValue) {
-  return ReadNumber(GetSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseFloat(s); });
+  return ReadNumber(ReadSecurityValue(key), defaultValue, [](std::string_view s) { return tv::text::ParseFloat(s); });
 }
 double SecurityPrefs::GetDouble(std::string_view key, double defaultValue) {
-  return ReadNumber(GetSecurityValue(key), defaultValue,
+  return ReadNumber(ReadSecurityValue(key), defaultValue,
                     [](std::string_view s) { return tv::text::ParseDouble(s); });
 }
 std::string SecurityPrefs::GetString(std::string_view key, std::string_view defaultValue) {

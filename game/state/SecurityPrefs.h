@@ -42,4 +42,6 @@ class SecurityPrefs {
   static void SetSecurityValue(std::string_view key, std::string_view value);
   // The checked value, or empty when the entry is absent or fails any check.
   static std::string GetSecurityValue(std::string_view key);
+  // As GetSecurityValue, without a copy: valid until the next read on this thread.
+  static std::string_view ReadSecurityValue(std::string_view key);
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace tv::crypto {
@@ -16,10 +17,12 @@ struct Algorithms {
   EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
   EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
   EVP_CIPHER* aes256cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  EVP_CIPHER* aes256ecb = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
   ~Algorithms() {
     EVP_MD_free(md5);
     EVP_MD_free(sha1);
     EVP_CIPHER_free(aes256cbc);
+    EVP_CIPHER_free(aes256ecb);
   }
 };
 
@@ -40,19 +43,18 @@ EVP_MD_CTX* DigestContext() {
   return ctx.get();
 }
 
-// One context per direction and thread. The store uses one key for every value, so the key
+// One encryption context per thread. The store uses one key for every value, so the key
 // schedule is kept and only the IV is set again on each call.
-class CbcContext {
+class CbcEncryptContext {
  public:
-  explicit CbcContext(bool encrypt) : encrypt_(encrypt), ctx_(EVP_CIPHER_CTX_new()) {}
+  CbcEncryptContext() : ctx_(EVP_CIPHER_CTX_new()) {}
 
   EVP_CIPHER_CTX* Prepare(std::span<const unsigned char> key, std::span<const unsigned char> iv) {
     const EVP_CIPHER* cipher = Algos().aes256cbc;
     if (!ctx_ || !cipher) return nullptr;
-    const int enc = encrypt_ ? 1 : 0;
     const bool sameKey = haveKey_ && std::equal(key.begin(), key.end(), key_.begin());
-    int rc = sameKey ? EVP_CipherInit_ex2(ctx_.get(), nullptr, nullptr, iv.data(), enc, nullptr)
-                     : EVP_CipherInit_ex2(ctx_.get(), cipher, key.data(), iv.data(), enc, nullptr);
+    int rc = sameKey ? EVP_CipherInit_ex2(ctx_.get(), nullptr, nullptr, iv.data(), 1, nullptr)
+                     : EVP_CipherInit_ex2(ctx_.get(), cipher, key.data(), iv.data(), 1, nullptr);
     if (rc != 1) {
       haveKey_ = false;
       return nullptr;
@@ -66,44 +68,102 @@ class CbcContext {
   void Forget() { haveKey_ = false; }
 
  private:
-  bool encrypt_;
   std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx_;
   std::array<unsigned char, 32> key_{};
   bool haveKey_ = false;
 };
 
-CbcContext& EncryptContext() {
-  thread_local CbcContext ctx{true};
+// Decryption runs the bare block cipher (ECB, no padding) and does the CBC chaining and the
+// PKCS#7 check here. Setting a fresh IV on an OpenSSL CBC context costs more than deciphering
+// a short value, and every stored read deciphers; a block context keeps its key schedule and
+// needs no reset between calls. The bytes and the padding rules are those of CBC.
+class BlockDecryptContext {
+ public:
+  BlockDecryptContext() : ctx_(EVP_CIPHER_CTX_new()) {}
+
+  EVP_CIPHER_CTX* Prepare(std::span<const unsigned char> key) {
+    if (haveKey_ && std::equal(key.begin(), key.end(), key_.begin())) return ctx_.get();
+    const EVP_CIPHER* cipher = Algos().aes256ecb;
+    if (!ctx_ || !cipher || EVP_DecryptInit_ex2(ctx_.get(), cipher, key.data(), nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx_.get(), 0) != 1) {
+      haveKey_ = false;
+      return nullptr;
+    }
+    std::copy(key.begin(), key.end(), key_.begin());
+    haveKey_ = true;
+    return ctx_.get();
+  }
+  void Forget() { haveKey_ = false; }
+
+ private:
+  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx_;
+  std::array<unsigned char, 32> key_{};
+  bool haveKey_ = false;
+};
+
+CbcEncryptContext& EncryptContext() {
+  thread_local CbcEncryptContext ctx;
   return ctx;
 }
-CbcContext& DecryptContext() {
-  thread_local CbcContext ctx{false};
+BlockDecryptContext& DecryptContext() {
+  thread_local BlockDecryptContext ctx;
   return ctx;
 }
 
 constexpr size_t kAesBlock = 16;
 
-std::optional<std::vector<unsigned char>> RunCbc(CbcContext& context, std::span<const unsigned char> key,
-                                                 std::span<const unsigned char> iv,
-                                                 std::span<const unsigned char> input, bool encrypt) {
+std::optional<std::vector<unsigned char>> EncryptCbc(std::span<const unsigned char> key,
+                                                     std::span<const unsigned char> iv,
+                                                     std::span<const unsigned char> input) {
   if (key.size() != 32 || iv.size() != kAesBlock) return std::nullopt;
-  if (!encrypt && (input.empty() || input.size() % kAesBlock != 0)) return std::nullopt;
   if (input.size() > static_cast<size_t>(INT32_MAX) - 2 * kAesBlock) return std::nullopt;
+  CbcEncryptContext& context = EncryptContext();
   EVP_CIPHER_CTX* ctx = context.Prepare(key, iv);
   if (!ctx) return std::nullopt;
+  // A CBC update may write up to one block more than it is given.
   std::vector<unsigned char> out(input.size() + kAesBlock);
   int written = 0;
-  if (EVP_CipherUpdate(ctx, out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+  if (EVP_EncryptUpdate(ctx, out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
     context.Forget();
     return std::nullopt;
   }
   int tail = 0;
-  if (EVP_CipherFinal_ex(ctx, out.data() + written, &tail) != 1) {
-    // Bad padding: the context stays usable, the next Prepare sets a fresh IV.
+  if (EVP_EncryptFinal_ex(ctx, out.data() + written, &tail) != 1) {
+    context.Forget();
     return std::nullopt;
   }
   out.resize(static_cast<size_t>(written) + static_cast<size_t>(tail));
   return out;
+}
+
+std::optional<size_t> DecryptCbc(std::span<const unsigned char> key, std::span<const unsigned char> iv,
+                                 std::span<const unsigned char> input, std::span<unsigned char> out) {
+  if (key.size() != 32 || iv.size() != kAesBlock) return std::nullopt;
+  if (input.empty() || input.size() % kAesBlock != 0) return std::nullopt;
+  if (input.size() > static_cast<size_t>(INT32_MAX) - 2 * kAesBlock) return std::nullopt;
+  if (out.size() < input.size()) return std::nullopt;
+  // The chaining below reads the cipher text after writing the plain text.
+  const std::less<const unsigned char*> before;
+  if (before(out.data(), input.data() + input.size()) && before(input.data(), out.data() + input.size()))
+    return std::nullopt;
+  BlockDecryptContext& context = DecryptContext();
+  EVP_CIPHER_CTX* ctx = context.Prepare(key);
+  if (!ctx) return std::nullopt;
+  int written = 0;
+  if (EVP_DecryptUpdate(ctx, out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+      static_cast<size_t>(written) != input.size()) {
+    context.Forget();
+    return std::nullopt;
+  }
+  // CBC: each deciphered block is combined with the cipher block before it, the first with the IV.
+  for (size_t i = 0; i < kAesBlock; ++i) out[i] ^= iv[i];
+  for (size_t i = kAesBlock; i < input.size(); ++i) out[i] ^= input[i - kAesBlock];
+  // PKCS#7: the last byte n (1 to a block) and the n bytes that end the text all read n.
+  const unsigned padding = out[input.size() - 1];
+  if (padding == 0 || padding > kAesBlock) return std::nullopt;
+  for (size_t i = input.size() - padding; i < input.size(); ++i)
+    if (out[i] != padding) return std::nullopt;
+  return input.size() - padding;
 }
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -115,6 +175,15 @@ constexpr std::array<signed char, 256> MakeBase64Table() {
   return table;
 }
 constexpr auto kBase64Table = MakeBase64Table();
+
+// The two lowercase hex digits of every byte, so a digest is written a byte at a time.
+constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int i = 0; i < 256; ++i) pairs[i] = {kDigits[i >> 4], kDigits[i & 0x0f]};
+  return pairs;
+}
+constexpr auto kHexPairs = MakeHexPairs();
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -135,16 +204,22 @@ std::string HexEncode(std::span<const unsigned char> data) {
   return out;
 }
 
-std::string Md5Hex(std::string_view data) {
+bool Md5HexOf(std::initializer_list<std::string_view> parts, Md5HexDigits& out) {
   EVP_MD_CTX* ctx = DigestContext();
+  if (!ctx || !Algos().md5 || EVP_DigestInit_ex2(ctx, Algos().md5, nullptr) != 1) return false;
+  for (std::string_view part : parts)
+    if (EVP_DigestUpdate(ctx, part.data(), part.size()) != 1) return false;
   std::array<unsigned char, 16> digest{};
   unsigned int length = 0;
-  if (!ctx || !Algos().md5 || EVP_DigestInit_ex2(ctx, Algos().md5, nullptr) != 1 ||
-      EVP_DigestUpdate(ctx, data.data(), data.size()) != 1 ||
-      EVP_DigestFinal_ex(ctx, digest.data(), &length) != 1 || length != digest.size()) {
-    return {};
-  }
-  return HexEncode(digest);
+  if (EVP_DigestFinal_ex(ctx, digest.data(), &length) != 1 || length != digest.size()) return false;
+  for (size_t i = 0; i < digest.size(); ++i) std::memcpy(&out[2 * i], kHexPairs[digest[i]].data(), 2);
+  return true;
+}
+
+std::string Md5Hex(std::string_view data) {
+  Md5HexDigits digits;
+  if (!Md5HexOf({data}, digits)) return {};
+  return std::string(digits.data(), digits.size());
 }
 
 std::vector<unsigned char> Pbkdf2HmacSha1(std::string_view password, std::span<const unsigned char> salt,
@@ -164,13 +239,22 @@ std::vector<unsigned char> Pbkdf2HmacSha1(std::string_view password, std::span<c
 std::optional<std::vector<unsigned char>> Aes256CbcEncrypt(std::span<const unsigned char> key32,
                                                            std::span<const unsigned char> iv16,
                                                            std::span<const unsigned char> plain) {
-  return RunCbc(EncryptContext(), key32, iv16, plain, true);
+  return EncryptCbc(key32, iv16, plain);
 }
 
 std::optional<std::vector<unsigned char>> Aes256CbcDecrypt(std::span<const unsigned char> key32,
                                                            std::span<const unsigned char> iv16,
                                                            std::span<const unsigned char> cipher) {
-  return RunCbc(DecryptContext(), key32, iv16, cipher, false);
+  std::vector<unsigned char> out(cipher.size());
+  const auto length = DecryptCbc(key32, iv16, cipher, out);
+  if (!length) return std::nullopt;
+  out.resize(*length);
+  return out;
+}
+
+std::optional<size_t> Aes256CbcDecryptInto(std::span<const unsigned char> key32, std::span<const unsigned char> iv16,
+                                           std::span<const unsigned char> cipher, std::span<unsigned char> out) {
+  return DecryptCbc(key32, iv16, cipher, out);
 }
 
 std::string Base64Encode(std::span<const unsigned char> data) {
@@ -196,29 +280,50 @@ std::string Base64Encode(std::span<const unsigned char> data) {
 }
 
 std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::vector<unsigned char> out;
-  if (text.empty()) return out;
+  std::vector<unsigned char> out(Base64DecodeRoom(text.size()));
+  const auto length = Base64DecodeInto(text, out);
+  if (!length) return std::nullopt;
+  out.resize(*length);
+  return out;
+}
+
+std::optional<size_t> Base64DecodeInto(std::string_view text, std::span<unsigned char> out) {
+  if (text.size() % 4 != 0 || out.size() < Base64DecodeRoom(text.size())) return std::nullopt;
+  if (text.empty()) return 0;
   size_t padding = 0;
   if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-  out.reserve(text.size() / 4 * 3);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const size_t bodyEnd = text.size() - padding;
-  unsigned accumulator = 0;
-  int bits = 0;
-  for (size_t i = 0; i < bodyEnd; ++i) {
-    const int v = kBase64Table[static_cast<unsigned char>(text[i])];
-    if (v < 0) return std::nullopt;  // also '=' before the end
-    accumulator = (accumulator << 6) | static_cast<unsigned>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<unsigned char>((accumulator >> bits) & 0xff));
-    }
+  auto value = [&](size_t i) { return static_cast<int>(kBase64Table[in[i]]); };
+  size_t written = 0;
+  size_t i = 0;
+  // Four characters at a time; an '=' inside the body reads as -1 like any stray character.
+  for (; i + 4 <= bodyEnd; i += 4) {
+    const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+    out[written++] = static_cast<unsigned char>(v >> 16);
+    out[written++] = static_cast<unsigned char>(v >> 8);
+    out[written++] = static_cast<unsigned char>(v);
   }
-  // Left-over bits must be zero, so that every byte string has exactly one accepted text
-  // and a changed last character is never silently the same value.
-  if ((accumulator & ((1u << bits) - 1)) != 0) return std::nullopt;
-  return out;
+  // Left-over bits of the last group must be zero, so that every byte string has exactly one
+  // accepted text and a changed last character is never silently the same value.
+  const size_t rest = bodyEnd - i;
+  if (rest == 2) {
+    const int a = value(i), b = value(i + 1);
+    if ((a | b) < 0) return std::nullopt;
+    const unsigned v = (unsigned(a) << 6) | unsigned(b);
+    if ((v & 0x0f) != 0) return std::nullopt;
+    out[written++] = static_cast<unsigned char>(v >> 4);
+  } else if (rest == 3) {
+    const int a = value(i), b = value(i + 1), c = value(i + 2);
+    if ((a | b | c) < 0) return std::nullopt;
+    const unsigned v = (unsigned(a) << 12) | (unsigned(b) << 6) | unsigned(c);
+    if ((v & 0x03) != 0) return std::nullopt;
+    out[written++] = static_cast<unsigned char>(v >> 10);
+    out[written++] = static_cast<unsigned char>(v >> 2);
+  }
+  return written;
 }
 
 std::optional<std::vector<unsigned char>> HexDecode(std::string_view hex) {

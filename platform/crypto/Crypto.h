@@ -2,7 +2,9 @@
 // Hashing, key derivation, AES and text encodings for the encrypted preference store.
 // Algorithms are fetched once and contexts are reused per thread, because the game decrypts
 // on every stored read.
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +15,11 @@ namespace tv::crypto {
 
 // Lowercase hexadecimal MD5 digest.
 std::string Md5Hex(std::string_view data);
+// The same digest of the parts one after another, into a caller's buffer: the stored read
+// hashes on every call, and a heap string per digest was a good part of its cost. False
+// when OpenSSL fails.
+using Md5HexDigits = std::array<char, 32>;
+bool Md5HexOf(std::initializer_list<std::string_view> parts, Md5HexDigits& out);
 std::vector<unsigned char> Pbkdf2HmacSha1(std::string_view password, std::span<const unsigned char> salt,
                                           int iterations, size_t outputLength);
 // PKCS#7 padded; nullopt when the key or IV has the wrong size or OpenSSL fails.
@@ -23,10 +30,18 @@ std::optional<std::vector<unsigned char>> Aes256CbcEncrypt(std::span<const unsig
 std::optional<std::vector<unsigned char>> Aes256CbcDecrypt(std::span<const unsigned char> key32,
                                                            std::span<const unsigned char> iv16,
                                                            std::span<const unsigned char> cipher);
+// As Aes256CbcDecrypt, into `out`, which must hold cipher.size() bytes and not overlap it: the
+// plain length, or nullopt (also when `out` is too small).
+std::optional<size_t> Aes256CbcDecryptInto(std::span<const unsigned char> key32, std::span<const unsigned char> iv16,
+                                           std::span<const unsigned char> cipher, std::span<unsigned char> out);
 // Standard alphabet, with padding, no line breaks.
 std::string Base64Encode(std::span<const unsigned char> data);
 // Strict: nullopt on any character outside the alphabet, bad padding or bad length.
 std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text);
+// As Base64Decode, into `out`, which must hold Base64DecodeRoom(text.size()) bytes: the decoded
+// length, or nullopt (also when `out` is too small).
+std::optional<size_t> Base64DecodeInto(std::string_view text, std::span<unsigned char> out);
+constexpr size_t Base64DecodeRoom(size_t textLength) { return textLength / 4 * 3; }
 // Upper or lower case; nullopt on odd length or a non-hex character.
 std::optional<std::vector<unsigned char>> HexDecode(std::string_view hex);
 // Lowercase hex.

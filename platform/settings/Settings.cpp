@@ -286,7 +286,18 @@ Settings Settings::Load(const std::filesystem::path& file) {
   return s;
 }
 
+namespace {
+unsigned long long& Generation() {
+  static unsigned long long generation = 0;
+  return generation;
+}
+}  // namespace
+
 const Settings& CurrentSettings() { return Storage(); }
-void SetCurrentSettings(Settings s) { Storage() = std::move(s); }
+void SetCurrentSettings(Settings s) {
+  Storage() = std::move(s);
+  ++Generation();
+}
+unsigned long long CurrentSettingsGeneration() { return Generation(); }
 
 }  // namespace tv

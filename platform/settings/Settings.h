@@ -40,5 +40,8 @@ struct Settings {
 // The settings in force (Defaults until the app sets them at start-up, before other threads run).
 const Settings& CurrentSettings();
 void SetCurrentSettings(Settings s);
+// Moves on at every SetCurrentSettings, so a reader that derives something from the settings
+// on a hot path can tell cheaply whether to look at them again.
+unsigned long long CurrentSettingsGeneration();
 
 }  // namespace tv

@@ -49,14 +49,16 @@ std::optional<Int> ParseInteger(std::string_view s) {
     s.remove_prefix(1);
   }
   if (s.empty()) return std::nullopt;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  // Parse the magnitude unsigned so the most negative value fits.
+  // The magnitude is gathered unsigned, in one pass, so the most negative value fits; stored
+  // numbers are read this way on every get.
   using Unsigned = std::make_unsigned_t<Int>;
   Unsigned magnitude = 0;
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), magnitude);
-  if (result.ec != std::errc{} || result.ptr != s.data() + s.size()) return std::nullopt;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (__builtin_mul_overflow(magnitude, Unsigned(10), &magnitude) ||
+        __builtin_add_overflow(magnitude, Unsigned(c - '0'), &magnitude))
+      return std::nullopt;
+  }
   const Unsigned limit = negative ? Unsigned(std::numeric_limits<Int>::max()) + 1u
                                   : Unsigned(std::numeric_limits<Int>::max());
   if (magnitude > limit) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/battle/ObjectSpawner.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/BigNumberText.h"
 #include "game/state/PlayDataManager.h"
@@ -44,6 +45,16 @@ class GrowthHabitTest : public ::testing::Test {
     }
   }
 
+  // The battle scene with its stage emptied on the first frame: no kill brings gold or
+  // achievement counts, so only the habit's own purchases and claims change them.
+  void OpenQuietGameScene() {
+    tv::SceneManager::LoadScene(kGameSceneName);
+    runtime.Step();
+    runtime.Step();
+    ASSERT_TRUE(ObjectSpawner::current);
+    ObjectSpawner::current->ClearMap();
+  }
+
   tv::Runtime runtime;
   std::mt19937_64 random{7};
   tolvarin::GrowthHabit habit{random};
@@ -53,7 +64,7 @@ TEST_F(GrowthHabitTest, SpendsTheGoldOnTheCheapestUpgradesAndClosesTheWindow) {
   // Rows 0, 1, 2 and 7 cost L x L; row 3 and 4 cost 4 x L x L; rows 5 and 6 are locked.
   SecurityPrefs::SetDouble("Gold", 30.0);
   SecurityPrefs::SetInt("AchievementsCn0", 2);
-  tv::SceneManager::LoadScene(kGameSceneName);
+  OpenQuietGameScene();
   Play(60.0);
   int levelsBought = 0;
   for (int t = 0; t < 8; ++t) levelsBought += PlayDataManager::GoldStateLevel(t) - 1;
@@ -75,7 +86,7 @@ TEST_F(GrowthHabitTest, ClaimsDueAchievementsOnceTheRewardWindowIsUnlocked) {
   SecurityPrefs::SetInt("QuestId", 20);  // far enough for the reward window's menu entry
   SecurityPrefs::SetInt("AchievementsCn0", 2);
   SecurityPrefs::SetInt("AchievementsCn2", 499);
-  tv::SceneManager::LoadScene(kGameSceneName);
+  OpenQuietGameScene();
   Play(60.0);
   EXPECT_EQ(PlayDataManager::GetAchievCU(0), 2);
   EXPECT_EQ(PlayDataManager::GetAchievCU(2), 0);

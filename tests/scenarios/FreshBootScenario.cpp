@@ -121,7 +121,7 @@ TEST_F(BootScenario, FreshProfileReachesTheBattleSceneWithTheStartingValues) {
   ExpectStartingValuesAndConsistentSums();
   Step(1);
   ASSERT_TRUE(TopUI::current);
-  EXPECT_EQ(StatusLine(), "Gold 0  Gems 0  Clover 0  Lv.1  Stage 0");
+  EXPECT_EQ(StatusLine().rfind("Gold 0  Gems 0  Clover 0  Lv.1  Stage 0  (normal)  Kills 0  HP ", 0), 0u) << StatusLine();
   EXPECT_EQ(TopUI::current->RankingText->text, "[POLLIK]");
   ASSERT_TRUE(BottomBtn::current);
   EXPECT_TRUE(BottomBtn::current->OpenWindowList[0]->activeSelf());
@@ -147,7 +147,7 @@ TEST_F(BootScenario, RestartWithTheSameProfileKeepsEverything) {
   ExpectStartingValuesAndConsistentSums();  // the starting kit is given once only
   EXPECT_EQ(PlayDataManager::GetGold(), 1234567.0);
   EXPECT_EQ(SecurityPrefs::GetInt("goods0", -1), goods0);
-  EXPECT_EQ(StatusLine(), "Gold 1234c  Gems 0  Clover 0  Lv.1  Stage 0");
+  EXPECT_EQ(StatusLine().rfind("Gold 1234c  Gems 0  Clover 0  Lv.1  Stage 0  (normal)  Kills 0  HP ", 0), 0u) << StatusLine();
 }
 
 TEST_F(BootScenario, SuspendedAccountQuitsSixSecondsAfterTheBattleSceneComesUp) {

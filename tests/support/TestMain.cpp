@@ -1,5 +1,5 @@
 // The main of every test program. Tests never reach outside this machine: unless a test serves
-// a web clock itself (or the caller points elsewhere), the clock is a closed loopback port.
+// a web clock or a ticker itself (or the caller points elsewhere), both are a closed loopback port.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   ::setenv("TOLVARIN_CLOCK_URL", "http://127.0.0.1:9/", 0);
+  ::setenv("TOLVARIN_TICKER_BASE_URL", "http://127.0.0.1:9", 0);
   ::testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }

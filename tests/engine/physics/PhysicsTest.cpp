@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -72,6 +74,88 @@ TEST(TriggerStay, TurnedBoxesOverlapByTheirTrueShape) {
   plank->transform().SetEulerAngles({0, 0, 45});  // now its long side passes the origin
   rt.Step();
   EXPECT_EQ(rig->GetComponent<Contacts>()->stays["plank"], 1);
+}
+
+// A ball with a collider and nothing that listens to its contacts.
+tv::GameObject* SilentBall(const char* name, tv::Vector3 at, float radius, bool trigger) {
+  auto* o = tv::GameObject::Create(name);
+  o->transform().SetPosition(at);
+  o->AddComponent<tv::SphereCollider>(radius)->isTrigger = trigger;
+  return o;
+}
+
+TEST(TriggerStay, OnlyClassesWithTheirOwnHandlerCountAsListening) {
+  struct Inherits : Contacts {};
+  EXPECT_TRUE(tv::HasOwnTriggerStay<Contacts>());
+  EXPECT_TRUE(tv::HasOwnTriggerStay<Inherits>());
+  EXPECT_FALSE(tv::HasOwnTriggerStay<tv::SphereCollider>());
+  EXPECT_FALSE(tv::HasOwnTriggerStay<tv::Component>());
+}
+
+TEST(TriggerStay, ObjectsNobodyListensOnStillReachOneThatListens) {
+  // The listener sits before, among and after the silent crowd along the sweep axis.
+  for (const float listenerX : {-0.3f, 0.15f, 0.6f}) {
+    tv::Runtime rt;
+    auto* listener = Ball("listener", {listenerX, 0, 0}, 0.5f, false);
+    SilentBall("t0", {0.0f, 0, 0}, 0.5f, true);
+    SilentBall("t1", {0.1f, 0, 0}, 0.5f, true);
+    SilentBall("t2", {0.3f, 0, 0}, 0.5f, true);
+    SilentBall("solid", {0.2f, 0, 0}, 0.5f, false);  // neither it nor the listener is a trigger
+    SilentBall("far", {4.0f, 0, 0}, 0.5f, true);
+    rt.Step();
+    rt.Step();
+    const std::map<std::string, int> expected{{"t0", 2}, {"t1", 2}, {"t2", 2}};
+    EXPECT_EQ(listener->GetComponent<Contacts>()->stays, expected) << "listener at " << listenerX;
+  }
+}
+
+TEST(TriggerStay, ContactsArriveInSweepOrder) {
+  std::vector<std::string> log;
+  struct Logger : tv::Component {
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerStay(tv::Collider& other) override { log->push_back(gameObject().name + "<" + other.gameObject().name); }
+  };
+  tv::Runtime rt;
+  auto logged = [&](const char* name, float x, bool trigger) {
+    auto* o = SilentBall(name, {x, 0, 0}, 0.5f, trigger);
+    o->AddComponent<Logger>()->log = &log;
+  };
+  // Made out of order on purpose; the sweep orders them a, b, d, c by their left edges.
+  logged("c", 0.6f, true);
+  logged("a", 0.0f, true);
+  SilentBall("d", {0.45f, 0, 0}, 0.5f, false);
+  logged("b", 0.3f, false);
+  rt.Step();
+  const std::vector<std::string> expected{"a<b", "b<a", "a<d", "a<c", "c<a", "b<c", "c<b", "c<d"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST(TriggerStay, AListenerMadeByACallbackHearsTheRestOfTheFrame) {
+  struct Recruiter : tv::Component {
+    tv::GameObject* recruit = nullptr;
+    void OnTriggerStay(tv::Collider&) override {
+      if (recruit && !recruit->GetComponent<Contacts>()) recruit->AddComponent<Contacts>();
+    }
+  };
+  tv::Runtime rt;
+  auto* a = SilentBall("a", {0.0f, 0, 0}, 0.5f, true);
+  SilentBall("b", {0.1f, 0, 0}, 0.5f, true);
+  auto* c = SilentBall("c", {0.2f, 0, 0}, 0.5f, true);
+  a->AddComponent<Recruiter>()->recruit = c;
+  rt.Step();
+  // a meets b first and recruits c; c then hears a, and b in the pair that follows.
+  const auto* heard = c->GetComponent<Contacts>();
+  ASSERT_NE(heard, nullptr);
+  EXPECT_EQ(heard->stays, (std::map<std::string, int>{{"a", 1}, {"b", 1}}));
+}
+
+TEST(TriggerStay, AColliderAtNoNumberSpoilsNoOtherContact) {
+  tv::Runtime rt;
+  auto* rig = Ball("rig", {0, 0, 0}, 0.5f, true);
+  Ball("lost", {std::numeric_limits<float>::quiet_NaN(), 0, 0}, 0.5f, false);
+  Ball("near", {0.5f, 0, 0}, 0.5f, false);
+  rt.Step();
+  EXPECT_EQ(rig->GetComponent<Contacts>()->stays, (std::map<std::string, int>{{"near", 1}}));
 }
 
 TEST(RaycastAll, EveryHitOnTheMaskNearestFirst) {

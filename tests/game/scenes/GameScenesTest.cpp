@@ -95,8 +95,10 @@ TEST_F(GameScenesTest, BattleSceneShowsTheShellAsAPlayerSeesIt) {
   EXPECT_EQ(TextAt("BottomBtn/LockMainBtnImage/NameText"), "Weapon");
   EXPECT_EQ(ObjSoundPlayer::current->GamePlaySound.size(), 8u);
   ASSERT_TRUE(BGMPlayer::current);
+  // The first stage's start restarts the music, which comes back a second later.
+  runtime.RunFor(1.1);
   EXPECT_TRUE(BGMPlayer::current->GetComponent<tv::AudioSource>()->isPlaying());
-  EXPECT_EQ(StatusLine(), "Gold 0  Gems 0  Clover 0  Lv.1  Stage 0");
+  EXPECT_EQ(StatusLine().rfind("Gold 0  Gems 0  Clover 0  Lv.1  Stage 0  (normal)  Kills 0  HP ", 0), 0u) << StatusLine();
   EXPECT_EQ(TextAt("SubMsgPar/InfoMsg"), "You have connected to the server.");
 }
 
@@ -176,6 +178,7 @@ TEST_F(GameScenesTest, FoldButtonShowsTheOptionButtons) {
 
 TEST_F(GameScenesTest, OptionsWindowSwitchesMusicAndSetsItsVolume) {
   Open(kGameSceneName);
+  runtime.RunFor(1.1);  // the first stage's start restarts the music a second later
   tv::AudioSource* music = BGMPlayer::current->GetComponent<tv::AudioSource>();
   ASSERT_TRUE(music->isPlaying());
   Find("OptionWindow")->SetActive(true);

@@ -10,7 +10,10 @@
 
 #include "base/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/meta/QuestComplateWindow.h"
 #include "game/meta/TimeRewardWindow.h"
 #include "game/shell/ClockAndOptions.h"
 #include "game/shell/LobbyTimeSaver.h"
@@ -311,7 +314,9 @@ TEST(ClockRewardWindowTest, OffersTheOfflineRewardOncePerScene) {
   world.server.SetFixedTime(kNow);
   auto* windowObject = tv::GameObject::Create("TimeRewardWindow");
   auto* window = windowObject->AddComponent<TimeRewardWindow>();
-  window->TimeText = shelltest::MakeText("TimeText", windowObject)->handle<tv::Text>();
+  auto* completion = tv::GameObject::Create("QuestComplateWindow", windowObject)->AddComponent<QuestComplateWindow>();
+  completion->TimeText = shelltest::MakeText("TimeText", &completion->gameObject())->handle<tv::Text>();
+  window->questWindow = completion->handle<QuestComplateWindow>();
   const double gold = PlayDataManager::GetGold();
   clocktest::Lobby lobby = world.MakeLobby();
   lobby.saver->TimeRewardwindow = window->handle<TimeRewardWindow>();
@@ -319,7 +324,10 @@ TEST(ClockRewardWindowTest, OffersTheOfflineRewardOncePerScene) {
 
   EXPECT_EQ(PlayDataManager::GetTimeRewardSeond(), 0);
   EXPECT_GT(PlayDataManager::GetGold(), gold);
-  EXPECT_EQ(windowObject->Find("TimeText")->GetComponent<tv::Text>()->text, "2h 0m");
+  EXPECT_EQ(windowObject->Find("QuestComplateWindow/TimeText")->GetComponent<tv::Text>()->text, "2h 0m");
+  // The reward stays on screen until the player takes it away.
+  ASSERT_TRUE(lobby.saver->TimeRewardwindow);
+  window->GetRewardClick();
   EXPECT_FALSE(lobby.saver->TimeRewardwindow);
 
   // A later reading banks its minutes for the next scene load.
@@ -336,9 +344,11 @@ TEST(ClockRewardWindowTest, ThirtyMinutesOrFewerCloseTheWindowAndStayBanked) {
   SecurityPrefs::SetInt("RewardSeond", 30);
   auto* windowObject = tv::GameObject::Create("TimeRewardWindow");
   auto* window = windowObject->AddComponent<TimeRewardWindow>();
+  auto* completion = tv::GameObject::Create("QuestComplateWindow", windowObject)->AddComponent<QuestComplateWindow>();
+  window->questWindow = completion->handle<QuestComplateWindow>();
   const double gold = PlayDataManager::GetGold();
   window->OpenWindow();
-  EXPECT_FALSE(windowObject->activeSelf());
+  EXPECT_FALSE(window->questWindow);  // nothing is left to show
   EXPECT_EQ(PlayDataManager::GetTimeRewardSeond(), 30);
   EXPECT_EQ(PlayDataManager::GetGold(), gold);
   EXPECT_EQ(windowObject->GetComponent<TimeRewardWindow>(), nullptr);
@@ -372,6 +382,13 @@ TEST(ClockSceneTest, TwoPlaysTwoHoursApartPayTheOfflineReward) {
   EXPECT_GE(*second - *first, 2 * 3600);
   EXPECT_EQ(PlayDataManager::GetTimeRewardSeond(), 0);  // paid out
   EXPECT_GT(PlayDataManager::GetGold(), gold);
+  // The window's button takes the reward away and the window with it.
+  ASSERT_TRUE(LobbyTimeSaver::current->TimeRewardwindow);
+  tv::Button* button = nullptr;
+  for (tv::Button* b : tv::FindObjectsOfType<tv::Button>())
+    if (b->gameObject().name == "GetReward") button = b;
+  ASSERT_NE(button, nullptr);
+  tv::Input::Click(*button);
   EXPECT_FALSE(LobbyTimeSaver::current->TimeRewardwindow);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +142,69 @@ TEST(Aes256Cbc, RejectsBadInputAndStaysUsable) {
   EXPECT_EQ(std::string(back->begin(), back->end()), "hello");
 }
 
+// Plain blocks enciphered with raw OpenSSL CBC and no padding, so each case sets the bytes the
+// padding check sees.
+std::vector<unsigned char> CbcWithoutPadding(const NistCbc& v, const std::vector<unsigned char>& plain) {
+  std::vector<unsigned char> out(plain.size() + 16);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  int n = 0;
+  EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, v.key.data(), v.iv.data());
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  EVP_EncryptUpdate(ctx, out.data(), &n, plain.data(), static_cast<int>(plain.size()));
+  EVP_CIPHER_CTX_free(ctx);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+TEST(Aes256Cbc, ChecksThePaddingAsPkcs7) {
+  const NistCbc v;
+  auto block = [](std::vector<unsigned char> tail) {
+    std::vector<unsigned char> b(16 - tail.size(), 'x');
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> plain;
+    int keptLength;  // -1: refused
+  };
+  std::vector<unsigned char> twoBlocks = block({});
+  const auto last = block({3, 3, 3});
+  twoBlocks.insert(twoBlocks.end(), last.begin(), last.end());
+  const Case cases[] = {
+      {"one byte of padding", block({1}), 15},
+      {"a whole block of padding", std::vector<unsigned char>(16, 16), 0},
+      {"padding after a full block", twoBlocks, 29},
+      {"zero", block({0}), -1},
+      {"longer than a block", block({17}), -1},
+      {"all ones", std::vector<unsigned char>(16, 0xff), -1},
+      {"a padding byte that differs", block({2, 3, 3}), -1},
+      {"the first of sixteen differs", block({15, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}), -1},
+  };
+  for (const auto& c : cases) {
+    const auto out = Aes256CbcDecrypt(v.key, v.iv, CbcWithoutPadding(v, c.plain));
+    if (c.keptLength < 0) {
+      EXPECT_FALSE(out.has_value()) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(out.has_value()) << c.what;
+    EXPECT_EQ(*out, std::vector<unsigned char>(c.plain.begin(), c.plain.begin() + c.keptLength)) << c.what;
+  }
+}
+
+TEST(Aes256Cbc, DecryptIntoWantsRoomApartFromTheInput) {
+  const NistCbc v;
+  const auto cipher = Aes256CbcEncrypt(v.key, v.iv, v.plain);
+  ASSERT_TRUE(cipher.has_value());
+  std::vector<unsigned char> out(cipher->size());
+  ASSERT_EQ(Aes256CbcDecryptInto(v.key, v.iv, *cipher, out), std::optional<size_t>(v.plain.size()));
+  EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + 64), v.plain);
+  std::vector<unsigned char> small(cipher->size() - 1);
+  EXPECT_FALSE(Aes256CbcDecryptInto(v.key, v.iv, *cipher, small).has_value());
+  auto inPlace = *cipher;
+  EXPECT_FALSE(Aes256CbcDecryptInto(v.key, v.iv, inPlace, inPlace).has_value());
+}
+
 TEST(Aes256Cbc, EmptyPlainIsOnePaddingBlock) {
   const NistCbc v;
   const auto out = Aes256CbcEncrypt(v.key, v.iv, {});
@@ -208,6 +273,20 @@ TEST(Base64, RejectsInvalidText) {
       std::string_view("Zm\0v", 4),
   };
   for (auto text : bad) EXPECT_FALSE(Base64Decode(text).has_value()) << '"' << text << '"';
+}
+
+TEST(Base64, DecodeIntoWantsRoomForWholeGroups) {
+  std::array<unsigned char, 6> out{};
+  EXPECT_EQ(Base64DecodeInto("Zm9vYg==", out), std::optional<size_t>(4));
+  EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "foob");
+  std::array<unsigned char, 5> small{};
+  EXPECT_FALSE(Base64DecodeInto("Zm9vYg==", small).has_value());
+}
+
+TEST(Md5, OfPartsIsTheDigestOfTheirJoin) {
+  Md5HexDigits digits{};
+  ASSERT_TRUE(Md5HexOf({"message", " ", "digest"}, digits));
+  EXPECT_EQ(std::string_view(digits.data(), digits.size()), "f96b697d7cb7938d525a2f31aaf161d0");
 }
 
 TEST(Hex, DecodesBothCasesAndRejectsOthers) {

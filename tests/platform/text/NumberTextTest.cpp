@@ -97,6 +97,7 @@ TEST(NumberText, ParsesIntegersLikeThePlatform) {
       {"5000000000", 5000000000LL, std::nullopt},
       {"-9223372036854775808", std::numeric_limits<long long>::min(), std::nullopt},
       {"9223372036854775808", std::nullopt, std::nullopt},
+      {"18446744073709551616", std::nullopt, std::nullopt},  // 2^64: must not wrap to 0
       {"", std::nullopt, std::nullopt},
       {"   ", std::nullopt, std::nullopt},
       {"-", std::nullopt, std::nullopt},

@@ -1,0 +1,38 @@
+#include "app/Player.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+
+namespace tolvarin {
+namespace {
+
+constexpr const char* kBossButton = "BossButton";
+
+tv::Button* ShownButton(const char* name) {
+  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
+    if (button->gameObject().name == name && button->IsInteractable()) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+// A person needs a moment between seeing the button and pressing it.
+double Player::ReactionDelay() { return std::uniform_real_distribution<double>(0.4, 1.2)(random_); }
+
+void Player::Tick(double now) {
+  if (now < nextLook_) return;
+  nextLook_ = now + kLookEvery;
+  tv::Button* boss = ShownButton(kBossButton);
+  if (!boss) {
+    pressAt_ = -1.0;
+    return;
+  }
+  if (pressAt_ < 0.0) pressAt_ = now + ReactionDelay();
+  if (now >= pressAt_) {
+    tv::Input::Click(*boss);
+    pressAt_ = -1.0;
+  }
+}
+
+}  // namespace tolvarin

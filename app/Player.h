@@ -1,0 +1,27 @@
+#pragma once
+// The runner's player: a stand-in for a thumb. It looks only at what is shown (active objects
+// with interactable buttons) and acts only through tv::Input, at a human pace. For now it
+// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt.
+#include <cstdint>
+#include <random>
+
+namespace tolvarin {
+
+class Player {
+ public:
+  explicit Player(std::uint64_t seed) : random_(seed) {}
+
+  // Called once after every frame with the simulated time.
+  void Tick(double now);
+
+ private:
+  static constexpr double kLookEvery = 0.5;  // seconds between glances at the screen
+
+  double ReactionDelay();
+
+  std::mt19937_64 random_;
+  double nextLook_ = 0.0;
+  double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
+};
+
+}  // namespace tolvarin

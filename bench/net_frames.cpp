@@ -1,0 +1,126 @@
+// Receiving 1 KiB frames: cutting a byte stream into frames and reading each one's fields,
+// against a plain memcpy of the same bytes in the same run. The program ends by printing how
+// many times the memcpy's time the frame work takes (the goal is within 2x).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/net/corrow/CMessageResolver.h"
+#include "game/net/corrow/CPacket.h"
+
+namespace {
+
+constexpr int kFrames = 64;
+constexpr int kReceiveChunk = 1024;  // a connection receives into one 1,024-byte buffer
+
+// kFrames frames of exactly 1,024 bytes, each as a chat line would be: identifier, a serial,
+// a time stamp and a long text.
+const std::vector<std::uint8_t>& Stream() {
+  static const std::vector<std::uint8_t> stream = [] {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < kFrames; ++i) {
+      Corrow::CPacket p;
+      p.set_protocol(4);
+      p.push(std::int32_t{i});
+      p.push(std::int64_t{1700000000000LL + i});
+      p.push(std::string(1005, static_cast<char>('a' + i % 26)));
+      p.record_size();
+      bytes.insert(bytes.end(), p.frame().begin(), p.frame().end());
+      bytes.push_back(0);  // the frame's last byte (body length 1,022): a one-byte field
+      bytes[bytes.size() - 1024] = 0xFE;
+      bytes[bytes.size() - 1023] = 0x03;
+    }
+    return bytes;
+  }();
+  return stream;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const auto& stream = Stream();
+  std::vector<std::uint8_t> target(stream.size());
+  for (auto _ : state) {
+    std::memcpy(target.data(), stream.data(), stream.size());
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+}
+
+void BM_ReassembleAndDecode(benchmark::State& state) {
+  const auto& stream = Stream();
+  Corrow::CMessageResolver resolver;
+  std::uint64_t checksum = 0;
+  for (auto _ : state) {
+    for (size_t offset = 0; offset < stream.size(); offset += kReceiveChunk) {
+      resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk, [&](Corrow::Const<Corrow::CPacket::Buffer> f) {
+        Corrow::CPacket msg(f.Value, nullptr);
+        checksum += static_cast<std::uint64_t>(msg.pop_protocol_id());
+        checksum += static_cast<std::uint64_t>(msg.pop_int32());
+        checksum += static_cast<std::uint64_t>(msg.pop_int64());
+        checksum += msg.pop_string().size();
+        checksum += msg.pop_byte();
+      });
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+}
+
+// The reassembly alone: every frame whole, in a buffer that is zero beyond its end.
+void BM_Reassemble(benchmark::State& state) {
+  const auto& stream = Stream();
+  Corrow::CMessageResolver resolver;
+  std::uint64_t checksum = 0;
+  for (auto _ : state) {
+    for (size_t offset = 0; offset < stream.size(); offset += kReceiveChunk) {
+      resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk,
+                          [&](Corrow::Const<Corrow::CPacket::Buffer> f) { checksum += f.Value[4]; });
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Reassemble);
+BENCHMARK(BM_ReassembleAndDecode);
+
+// Keeps each benchmark's time per iteration so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto copy = reporter.seconds.find("BM_Memcpy");
+  if (copy == reporter.seconds.end() || copy->second <= 0) return 0;
+  const auto print = [&](const char* name, const char* what) {
+    const auto it = reporter.seconds.find(name);
+    if (it != reporter.seconds.end()) {
+      std::printf("%s: %.2fx the time of memcpy of the same bytes (goal: within 2x)\n", what, it->second / copy->second);
+    }
+  };
+  print("BM_ReassembleAndDecode", "reassembly and decode");
+  print("BM_Reassemble", "reassembly alone");
+  return 0;
+}

@@ -1,0 +1,89 @@
+#include "game/battle/StageEventUI.h"
+
+#include "game/battle/BattleVSUIWindow.h"
+#include "game/battle/PVPResultWindow.h"
+#include "game/battle/PlayerNetWork.h"
+#include "game/battle/Playermovement.h"
+#include "game/net/RankDayRewardWin.h"
+#include "game/net/RankServer.h"
+#include "game/shell/ObjSoundPlayer.h"
+
+void StageEventUI::Awake() { current.Claim(this, "Not Single StageEventUI"); }
+
+void StageEventUI::OpenStageWindow(int index, const std::string& printtext) {
+  if (index == 1) {
+    if (BossStageWindow) BossStageWindow->SetActive(true);
+    if (ObjSoundPlayer::current) ObjSoundPlayer::current->SoundPlay(SOUNDNAME::BOSSTART, 1.0f);
+  } else if (index == 0) {
+    if (NormalText) NormalText->text = printtext;
+    if (NormalStageWindow) NormalStageWindow->SetActive(true);
+  }
+  Invoke("AllClose", kBannerSeconds, [this] { AllClose(); });
+}
+
+void StageEventUI::AllClose() {
+  if (NormalStageWindow) NormalStageWindow->SetActive(false);
+  if (BossStageWindow) BossStageWindow->SetActive(false);
+}
+
+void StageEventUI::SetTheStageWindow(const std::string& printtext) {
+  if (NormalText) NormalText->text = printtext;
+}
+
+void StageEventUI::OpenDieWindow() {
+  if (DieWindow) DieWindow->SetActive(true);
+}
+
+bool StageEventUI::GetDieWindowActive() const { return DieWindow && DieWindow->activeSelf(); }
+
+void StageEventUI::OpenDemonWindow() {
+  if (DemonResultWindow) DemonResultWindow->SetActive(true);
+}
+
+void StageEventUI::SetPVPPlayer(PlayerNetWork* _pvpPlayer) {
+  pvpPlayer = _pvpPlayer ? _pvpPlayer->handle<PlayerNetWork>() : nullptr;
+  if (PVPStartWindow && _pvpPlayer)
+    PVPStartWindow->OnStartWindow(_pvpPlayer->name, _pvpPlayer->skin, &_pvpPlayer->gameObject());
+}
+
+void StageEventUI::OpenPVPWindow(int IsWin) {
+  if (PVPOpen) return;
+  PVPOpen = true;
+  bool won = false;
+  switch (IsWin) {
+    case 0:
+      won = true;
+      break;
+    case 1:
+      won = false;
+      break;
+    case 2: {
+      // Hit points as they stood when the limit ran out: nothing has been refilled yet.
+      const double opponentHp = pvpPlayer ? pvpPlayer->GetCurrentHp() : 0.0;
+      const double heroHp = Playermovement::current ? Playermovement::current->GetCurrentHp() : 0.0;
+      if (pvpPlayer) pvpPlayer->stopPlayer();
+      if (Playermovement::current) Playermovement::current->stopPlayer();
+      won = heroHp >= opponentHp;
+      break;
+    }
+    default:
+      if (PVPResultWindow) PVPResultWindow->SetActive(true);
+      pvpPlayer.Reset();
+      return;
+  }
+  if (PVPResultWindow)
+    if (auto* window = PVPResultWindow->GetComponent<::PVPResultWindow>()) window->Winlose(won);
+  if (RankServer::current) RankServer::current->RANK_PVP_REG_REQ_SEND(won);
+  if (PVPResultWindow) PVPResultWindow->SetActive(true);
+  pvpPlayer.Reset();
+}
+
+void StageEventUI::OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem) {
+  if (!Rankdayrewardwin) return;
+  Rankdayrewardwin->OnSetting(bsrank, pvrank, bsgem, pvgem);
+  Rankdayrewardwin->gameObject().SetActive(true);
+}
+
+void StageEventUI::OnRankDayDestroy() {
+  if (Rankdayrewardwin) tv::Destroy(&Rankdayrewardwin->gameObject());
+}
