@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -246,11 +247,14 @@ void ApplyEnv(Settings& s) {
   }
 }
 
-Settings& Storage() {
-  // Until the program sets its own, the settings are the built-in defaults with the file named
-  // by TOLVARIN_SETTINGS and the environment's overrides.
-  static Settings settings = Settings::Load({});
-  return settings;
+struct Storage {
+  std::once_flag loaded;
+  Settings settings;
+};
+
+Storage& TheStorage() {
+  static Storage storage;
+  return storage;
 }
 
 }  // namespace
@@ -293,9 +297,19 @@ unsigned long long& Generation() {
 }
 }  // namespace
 
-const Settings& CurrentSettings() { return Storage(); }
+// Until the program sets its own, the settings are the built-in defaults with the file named by
+// TOLVARIN_SETTINGS and the environment's overrides, read on first use. A program that sets its
+// own first never reads them here, so their warnings are printed once, by its own load.
+const Settings& CurrentSettings() {
+  Storage& storage = TheStorage();
+  std::call_once(storage.loaded, [&storage] { storage.settings = Settings::Load({}); });
+  return storage.settings;
+}
+
 void SetCurrentSettings(Settings s) {
-  Storage() = std::move(s);
+  Storage& storage = TheStorage();
+  std::call_once(storage.loaded, [] {});
+  storage.settings = std::move(s);
   ++Generation();
 }
 unsigned long long CurrentSettingsGeneration() { return Generation(); }

@@ -198,6 +198,16 @@ TEST_F(SettingsLoad, DeeplyNestedFileIsRefusedWhole) {
   }
 }
 
+// A program that loads and sets its own settings first gets the file's warnings once: the
+// process-wide settings do not read the file and the environment a second time.
+TEST_F(SettingsLoad, SettingsSetFirstAreNotReadAgain) {
+  setenv("TOLVARIN_SETTINGS", Write(R"({"colour": "red"})").c_str(), 1);
+  LogCapture log;
+  SetCurrentSettings(Settings::Load({}));
+  EXPECT_EQ(CurrentSettings().clockUrl, Settings::Defaults().clockUrl);
+  EXPECT_EQ(log.Count("unknown key \"colour\" ignored"), 1);
+}
+
 TEST_F(SettingsLoad, CurrentSettingsCanBeReplaced) {
   Settings s = Settings::Defaults();
   s.allowLoopbackHttp = true;
