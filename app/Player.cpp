@@ -8,6 +8,8 @@ namespace tolvarin {
 namespace {
 
 constexpr const char* kBossButton = "BossButton";
+constexpr const char* kRouletteWindow = "Roulette";
+constexpr const char* kSpinButton = "SpinBtn";
 
 tv::Button* ShownButton(const char* name) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
@@ -20,9 +22,29 @@ tv::Button* ShownButton(const char* name) {
 // A person needs a moment between seeing the button and pressing it.
 double Player::ReactionDelay() { return std::uniform_real_distribution<double>(0.4, 1.2)(random_); }
 
+void Player::SpinAnOpenRoulette(double now) {
+  tv::Button* spin = nullptr;
+  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
+    const tv::GameObject* window = button->gameObject().parent();
+    if (button->gameObject().name == kSpinButton && window && window->name == kRouletteWindow &&
+        button->IsInteractable())
+      spin = button;
+  }
+  if (!spin) {
+    spinAt_ = -1.0;
+    return;
+  }
+  if (spinAt_ < 0.0) spinAt_ = now + ReactionDelay();
+  if (now >= spinAt_) {
+    tv::Input::Click(*spin);
+    spinAt_ = -1.0;
+  }
+}
+
 void Player::Tick(double now) {
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
+  SpinAnOpenRoulette(now);
   tv::Button* boss = ShownButton(kBossButton);
   if (!boss) {
     pressAt_ = -1.0;

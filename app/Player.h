@@ -1,7 +1,8 @@
 #pragma once
 // The runner's player: a stand-in for a thumb. It looks only at what is shown (active objects
 // with interactable buttons) and acts only through tv::Input, at a human pace. For now it
-// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt.
+// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open
+// roulette's spin button it presses once it has seen it.
 #include <cstdint>
 #include <random>
 
@@ -18,10 +19,12 @@ class Player {
   static constexpr double kLookEvery = 0.5;  // seconds between glances at the screen
 
   double ReactionDelay();
+  void SpinAnOpenRoulette(double now);
 
   std::mt19937_64 random_;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
+  double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed
 };
 
 }  // namespace tolvarin

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/EmbeddedServers.h"
 #include "app/Player.h"
 #include "base/Log.h"
 #include "engine/core/Random.h"
@@ -75,6 +76,15 @@ int Runner::Run() {
   if (!settings.language.empty()) tv::Device::SetSystemLanguage(tv::Device::LanguageFromCode(settings.language));
   tv::SetCurrentSettings(settings);
   if (!PrepareProfile()) return 1;
+  EmbeddedServers servers;
+  if (settings.embeddedServers) {
+    // The game servers run in this process, their database beside the player's progress.
+    if (!servers.Start(options_.profile, settings)) {
+      std::fprintf(stderr, "tolvarin: cannot start the game servers (set servers.embedded to false to use others)\n");
+      return 1;
+    }
+    tv::SetCurrentSettings(settings);
+  }
 
   tv::Random::Seed(options_.seed);
   tv::Runtime runtime;
@@ -92,6 +102,8 @@ int Runner::Run() {
   while (simulated + 1e-9 < options_.seconds) {
     runtime.Step(kStep);
     simulated += kStep;
+    // At full speed, traffic is settled between frames so that a seeded run repeats exactly.
+    servers.BetweenFrames(simulated, !options_.speed);
     if (!options_.idle) player.Tick(simulated);
     if (simulated + 1e-9 >= nextSave) {
       tv::Prefs().Save();
@@ -114,6 +126,7 @@ int Runner::Run() {
   // The closing line, unless the last minute's line has just said the same.
   if (terminal_ || nextStatus - kStatusEvery + 1e-9 < simulated) PrintStatus(simulated, true);
   if (!tv::Prefs().Save()) exitCode = 1;
+  servers.Stop();
   return exitCode;
 }
 

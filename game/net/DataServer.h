@@ -1,11 +1,13 @@
 #pragma once
 // The data-server client: saves and loads the player record and carries suspension reports.
+// It lives on the second of the server objects the connectivity loop creates; until its
+// messages exist it claims its `current` and opens no connection.
 #include <cstdint>
 
-#include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
+#include "game/net/ServerMain.h"
 
-class DataServer : public tv::Component {
+class DataServer : public ServerMain {
  public:
   static inline tv::Current<DataServer> current;
 

@@ -27,7 +27,7 @@ using scene_build::TextWidget;
 using scene_build::UiObject;
 
 constexpr int kMsgStageBoss = 1118;
-constexpr int kSkillEffects = 20;  // one particle effect per skill animation's effect index
+constexpr int kSkillEffects = 13;  // the skill animations play particle effects 0 to 12 (6 and 12 the attack buff)
 constexpr float kHeroSpeed = 3.5f;
 // The director stands a little ahead of the hero: monsters appear within 2 units of it, well
 // inside the hero's 6-unit search.

@@ -6,6 +6,7 @@
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/MetaWindows.h"
+#include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/scenes/StageViewLayer.h"
@@ -85,4 +86,6 @@ void BuildGameScene() {
   meta_layer::BuildRoulette(canvas);
   meta_layer::BuildPriceTicker(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+  // The connectivity loop last: its first pass finds the toasts and the message box alive.
+  net_layer::BuildConnectivity(canvas);
 }

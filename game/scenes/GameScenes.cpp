@@ -9,6 +9,7 @@
 #include "game/battle/StageUIInfo.h"
 #include "game/battle/HealthObject.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/NetLayer.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
 #include "game/scenes/StageViewLayer.h"
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
   RegisterShellTemplates();
   battle_content::RegisterBattleTemplates();
   stage_view::RegisterContent();
+  net_layer::RegisterNetTemplates();
   tv::SceneManager::Register(kBootSceneName, BuildBootScene);
   tv::SceneManager::Register(kLogoSceneName, BuildLogoScene);
   tv::SceneManager::Register(kGameSceneName, BuildGameScene);

@@ -42,6 +42,10 @@ struct StopAtExit {
 };
 
 IoPool& Pool() {
+  // The log must outlive the socket threads, which may still write to it while the program
+  // exits: touching it first makes its own static end after the threads are stopped.
+  static const bool logFirst = (tv::Log::Debug("socket threads start"), true);
+  (void)logFirst;
   static IoPool* pool = new IoPool();  // never destroyed, only stopped at exit
   static StopAtExit stop{pool};
   return *pool;
@@ -101,13 +105,14 @@ class AsioStream final : public TcpStream, public std::enable_shared_from_this<A
   }
 
   void Close() override {
-    closed_.store(true);
+    // Noted at once, on the calling thread: until the close has run on the strand and the
+    // receiving has ended, this stream must not look settled.
+    if (!closed_.exchange(true)) ledger::Closed(ledgerId_);
     asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
       if (!self->socket_.is_open()) return;
       std::error_code ignored;
       self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
       self->socket_.close(ignored);
-      ledger::Closed(self->ledgerId_);
       // Closed from inside a receive handler: that handler's end decides (see AsyncReceive).
       if (!self->receiveOutstanding_ && !self->inReceiveHandler_) self->EndReceiving();
     });
@@ -194,7 +199,11 @@ class AsioListener final : public TcpListener, public std::enable_shared_from_th
       if (ec) {
         Log::Warning("Accept failed: " + ec.message());
       } else {
+        // Until the handler has attached its owner (which may send at once), the new stream's
+        // traffic is not known: it must not look settled.
+        ledger::HoldStarted();
         self->onAccept_(std::make_shared<AsioStream>(std::move(socket)));
+        ledger::HoldFinished();
       }
       self->AcceptNext();
     });

@@ -97,6 +97,18 @@ bool WaitForTrafficSettled(std::chrono::milliseconds limit) {
   return l.changed.wait_for(lock, limit, [&] { return SettledLocked(l); });
 }
 
+std::string TrafficReport() {
+  Ledger& l = State();
+  std::lock_guard lock(l.mutex);
+  std::string text = "connects " + std::to_string(l.connects) + ", holds " + std::to_string(l.holds);
+  for (const auto& [id, s] : l.streams) {
+    text += "\n" + s.local + " -> " + s.remote + ": queued " + std::to_string(s.queued) + ", withdrawn " +
+            std::to_string(s.withdrawn) + ", handled " + std::to_string(s.handled) + (s.closed ? ", closed" : "") +
+            (s.ended ? ", ended" : "") + (OtherEnd(l, s) ? "" : ", other end unknown");
+  }
+  return text;
+}
+
 TrafficHold::TrafficHold() { ledger::HoldStarted(); }
 TrafficHold::~TrafficHold() { ledger::HoldFinished(); }
 

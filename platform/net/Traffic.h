@@ -11,6 +11,7 @@
 // Work that will send later without being triggered by a receive (a reply computed on another
 // thread) holds a TrafficHold until it has queued its bytes.
 #include <chrono>
+#include <string>
 
 namespace tv::net {
 
@@ -19,6 +20,10 @@ namespace tv::net {
 bool TrafficSettled();
 // Waits until TrafficSettled or `limit` has passed; true when settled.
 bool WaitForTrafficSettled(std::chrono::milliseconds limit);
+
+// Every stream and counter the settling looks at, one line each, for a log line when a wait
+// times out.
+std::string TrafficReport();
 
 // While alive, traffic does not settle.
 class TrafficHold {

@@ -18,11 +18,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-// How deep objects and arrays may nest in a settings file: far beyond the two levels its keys
+// How deep objects and arrays may nest in a settings file: far beyond the three levels its keys
 // use, well short of what a recursive walk could not take.
 constexpr int kMaxSettingsDepth = 8;
 
-enum class Kind { Text, Secret, SaltHex, Flag, HostList };
+enum class Kind { Text, Secret, SaltHex, Flag, HostList, Port };
 
 struct Field {
   std::string_view key;  // dotted file key
@@ -30,11 +30,17 @@ struct Field {
   std::function<void(Settings&, const std::string&)> setText;  // Text, Secret, SaltHex
   std::function<void(Settings&, bool)> setFlag;                // Flag
   std::function<void(Settings&, const std::array<std::string, 3>&)> setHosts;  // HostList
+  std::function<void(Settings&, int)> setPort = {};                              // Port
 };
 
 template <std::string Settings::*member>
 std::function<void(Settings&, const std::string&)> TextSetter() {
   return [](Settings& s, const std::string& v) { s.*member = v; };
+}
+
+template <int ServerPorts::*member>
+std::function<void(Settings&, int)> PortSetter() {
+  return [](Settings& s, int port) { s.serverPorts.*member = port; };
 }
 
 const std::vector<Field>& Fields() {
@@ -45,6 +51,11 @@ const std::vector<Field>& Fields() {
       {"servers.login_host", Kind::Text, TextSetter<&Settings::loginHost>(), {}, {}},
       {"servers.group_hosts", Kind::HostList, {}, {},
        [](Settings& s, const std::array<std::string, 3>& hosts) { s.groupHosts = hosts; }},
+      {"servers.ports.login", Kind::Port, {}, {}, {}, PortSetter<&ServerPorts::login>()},
+      {"servers.ports.data", Kind::Port, {}, {}, {}, PortSetter<&ServerPorts::data>()},
+      {"servers.ports.ranking", Kind::Port, {}, {}, {}, PortSetter<&ServerPorts::ranking>()},
+      {"servers.ports.chat", Kind::Port, {}, {}, {}, PortSetter<&ServerPorts::chat>()},
+      {"servers.embedded", Kind::Flag, {}, [](Settings& s, bool v) { s.embeddedServers = v; }, {}},
       {"clock_url", Kind::Text, TextSetter<&Settings::clockUrl>(), {}, {}},
       {"ads_game_id", Kind::Text, TextSetter<&Settings::adsGameId>(), {}, {}},
       {"ticker_base_url", Kind::Text, TextSetter<&Settings::tickerBaseUrl>(), {}, {}},
@@ -88,6 +99,17 @@ std::optional<bool> FlagFromText(std::string text) {
   return std::nullopt;
 }
 
+std::optional<int> PortFromText(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int port = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    port = port * 10 + (c - '0');
+  }
+  if (port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
 std::string_view TrimSpaces(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -123,6 +145,7 @@ std::string_view Need(Kind kind) {
     case Kind::SaltHex: return "must be 16 hexadecimal digits (8 bytes)";
     case Kind::Flag: return "must be true or false";
     case Kind::HostList: return "must list exactly three non-empty host names";
+    case Kind::Port: return "must be a port number from 1 to 65535";
   }
   return "is malformed";
 }
@@ -165,6 +188,13 @@ void ApplyJsonValue(Settings& s, const Field& field, const Json& value, std::str
       field.setHosts(s, hosts);
       return;
     }
+    case Kind::Port:
+      if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > 65535) {
+        Rejected(source, field.key, Need(field.kind));
+        return;
+      }
+      field.setPort(s, static_cast<int>(value.get<long long>()));
+      return;
   }
 }
 
@@ -190,7 +220,7 @@ void ApplyFile(Settings& s, const std::filesystem::path& file) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  // Keys mean something two levels deep ("servers.login_host"); the walk over the objects is
+  // Keys mean something up to three levels deep ("servers.ports.login"); the walk over the objects is
   // recursive, so a file nested far deeper is refused rather than walked. The parser itself
   // keeps no recursion of its own, and values past the bound are dropped as they are read.
   bool tooDeep = false;
@@ -243,6 +273,13 @@ void ApplyEnv(Settings& s) {
           Rejected(source, field.key, Need(field.kind));
         }
         break;
+      case Kind::Port:
+        if (const auto port = PortFromText(value)) {
+          field.setPort(s, *port);
+        } else {
+          Rejected(source, field.key, Need(field.kind));
+        }
+        break;
     }
   }
 }
@@ -268,6 +305,8 @@ Settings Settings::Defaults() {
   s.prefsSaltHex = "2d77da4db0aa8723";
   s.loginHost = "127.0.0.1";
   s.groupHosts = {"127.0.0.1", "127.0.0.1", "127.0.0.1"};
+  s.serverPorts = ServerPorts{};
+  s.embeddedServers = true;
   s.clockUrl = "https://www.google.com/";
   s.adsGameId = "0000000";
   s.tickerBaseUrl = "https://api.bithumb.com";

@@ -5,7 +5,8 @@
 //
 // File keys (a dot is a nested object: {"prefs": {"cipher_seed": "..."}}):
 //   prefs.key_suffix_seed, prefs.cipher_seed, prefs.salt_hex (16 hex digits = 8 bytes),
-//   servers.login_host, servers.group_hosts (array of three), clock_url, ads_game_id,
+//   servers.login_host, servers.group_hosts (array of three), servers.ports.login, .data,
+//   .ranking, .chat (1..65535), servers.embedded (true/false), clock_url, ads_game_id,
 //   ticker_base_url, store_update_url, store_review_url, signin_email, language,
 //   http.allow_loopback_plain (true/false).
 // Environment: TOLVARIN_ + the key in capitals with "_" for "." (TOLVARIN_PREFS_CIPHER_SEED,
@@ -17,11 +18,24 @@
 
 namespace tv {
 
+// The game servers' ports; the defaults are the protocol's fixed numbers.
+struct ServerPorts {
+  int login = 25679;
+  int data = 25689;
+  int ranking = 25669;
+  int chat = 25699;
+  bool operator==(const ServerPorts&) const = default;
+};
+
 struct Settings {
   // Encrypted-store key material: fixed for every build that must read the same device data.
   std::string prefsKeySuffixSeed, prefsCipherSeed, prefsSaltHex;
   std::string loginHost;
   std::array<std::string, 3> groupHosts;  // server groups 0..2
+  ServerPorts serverPorts;
+  // The runner starts the game servers in its own process on free loopback ports (and points
+  // the hosts and ports at them); false connects to the hosts and ports above.
+  bool embeddedServers = true;
   std::string clockUrl;        // any https site whose replies carry a "Date" header
   std::string adsGameId;
   std::string tickerBaseUrl;   // scheme and host; the ticker appends "/public/ticker/" + coin

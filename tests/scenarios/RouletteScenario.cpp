@@ -1,16 +1,16 @@
 // A soul-tower clear's roulette in the battle scene: the clear opens the roulette as the stage
-// result window does, the player presses the only spin button on screen, the wheel settles and
-// the won item is in the player's store.
+// result window does, the runner's player presses the only spin button on screen, the wheel settles
+// and the won item is in the player's store.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/Player.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Input.h"
 #include "game/meta/Roulette.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/SystemMsg.h"
@@ -67,19 +67,21 @@ TEST(RouletteScenario, ASoulTowerClearOpensTheRouletteThePlayerSpinsAndTheItemIs
   const RouletteData won = roulette->RewardList[roulette->IndexNum];
   const int before = Copies(won);
 
-  // The player sees one thing to press on the roulette, and presses it.
-  const std::vector<tv::Button*> pressable = PressableButtons(*window);
-  ASSERT_EQ(pressable.size(), 1u);
-  tv::Input::Click(*pressable.front());
-  EXPECT_TRUE(PressableButtons(*window).empty());
-
+  // There is one thing to press on the roulette; the runner's player sees it and presses it.
+  ASSERT_EQ(PressableButtons(*window).size(), 1u);
+  tolvarin::Player player(24);
   int frames = 0;
-  while (window->activeSelf() && frames < 64 * 15) {
+  bool pressed = false;
+  while (window->activeSelf() && frames < 64 * 20) {
     runtime.Step(tv::Runtime::kDefaultStep);
     ++frames;
+    player.Tick(frames / 64.0);
+    if (PressableButtons(*window).empty()) pressed = true;
   }
+  EXPECT_TRUE(pressed);
   EXPECT_FALSE(window->activeSelf());
-  EXPECT_LT(frames, 64 * 10);  // about 4.6 s of spin, a second, the snap and two seconds
+  // A glance and a reaction, about 4.6 s of spin, a second, the snap and two seconds.
+  EXPECT_LT(frames, 64 * 12);
   EXPECT_EQ(Copies(won), before + 1);
 
   // The toast of the won item is up.

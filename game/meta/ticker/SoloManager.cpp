@@ -1,5 +1,6 @@
 #include "game/meta/ticker/SoloManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <utility>

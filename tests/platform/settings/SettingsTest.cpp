@@ -20,7 +20,9 @@ const char* const kEnvNames[] = {
     "TOLVARIN_PREFS_SALT_HEX",    "TOLVARIN_SERVERS_LOGIN_HOST",    "TOLVARIN_SERVERS_GROUP_HOSTS",
     "TOLVARIN_CLOCK_URL",         "TOLVARIN_ADS_GAME_ID",           "TOLVARIN_TICKER_BASE_URL",
     "TOLVARIN_STORE_UPDATE_URL",  "TOLVARIN_STORE_REVIEW_URL",      "TOLVARIN_SIGNIN_EMAIL",
-    "TOLVARIN_LANGUAGE",          "TOLVARIN_HTTP_ALLOW_LOOPBACK_PLAIN",
+    "TOLVARIN_LANGUAGE",          "TOLVARIN_HTTP_ALLOW_LOOPBACK_PLAIN", "TOLVARIN_SERVERS_PORTS_LOGIN",
+    "TOLVARIN_SERVERS_PORTS_DATA", "TOLVARIN_SERVERS_PORTS_RANKING",  "TOLVARIN_SERVERS_PORTS_CHAT",
+    "TOLVARIN_SERVERS_EMBEDDED",
 };
 
 class SettingsLoad : public ::testing::Test {
@@ -206,6 +208,36 @@ TEST_F(SettingsLoad, SettingsSetFirstAreNotReadAgain) {
   SetCurrentSettings(Settings::Load({}));
   EXPECT_EQ(CurrentSettings().clockUrl, Settings::Defaults().clockUrl);
   EXPECT_EQ(log.Count("unknown key \"colour\" ignored"), 1);
+}
+
+TEST_F(SettingsLoad, ServerPortsAndEmbeddingFromFileAndEnvironment) {
+  const Settings defaults = Settings::Defaults();
+  EXPECT_EQ(defaults.serverPorts, (ServerPorts{25679, 25689, 25669, 25699}));
+  EXPECT_TRUE(defaults.embeddedServers);
+
+  const fs::path file = Write(R"({
+    "servers": {"embedded": false, "ports": {"login": 1, "data": 65535, "ranking": 0, "chat": "7000"}}
+  })");
+  setenv("TOLVARIN_SERVERS_PORTS_DATA", "40001", 1);
+  setenv("TOLVARIN_SERVERS_PORTS_LOGIN", "65536", 1);
+  setenv("TOLVARIN_SERVERS_PORTS_RANKING", "-5", 1);
+  LogCapture log;
+  const Settings s = Settings::Load(file);
+  EXPECT_FALSE(s.embeddedServers);
+  EXPECT_EQ(s.serverPorts.login, 1);      // the file's value; the environment's is out of range
+  EXPECT_EQ(s.serverPorts.data, 40001);   // the environment wins over the file
+  EXPECT_EQ(s.serverPorts.ranking, defaults.serverPorts.ranking);
+  EXPECT_EQ(s.serverPorts.chat, defaults.serverPorts.chat);  // a text is not a number
+  const char* const expected[] = {
+      "\"servers.ports.ranking\" must be a port number from 1 to 65535; keeping the default",
+      "\"servers.ports.chat\" must be a port number from 1 to 65535",
+      "environment variable TOLVARIN_SERVERS_PORTS_LOGIN",
+      "environment variable TOLVARIN_SERVERS_PORTS_RANKING",
+  };
+  for (const char* fragment : expected) EXPECT_TRUE(log.Contains(fragment)) << fragment;
+
+  setenv("TOLVARIN_SERVERS_EMBEDDED", "on", 1);
+  EXPECT_TRUE(Settings::Load(file).embeddedServers);
 }
 
 TEST_F(SettingsLoad, CurrentSettingsCanBeReplaced) {

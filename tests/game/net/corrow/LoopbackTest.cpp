@@ -166,6 +166,45 @@ TEST_F(Loopback, DisconnectDuringABurstEndsTheConnectionOnce) {
   EXPECT_EQ(events, (std::vector<NETWORK_EVENT>{NETWORK_EVENT::connected, NETWORK_EVENT::disconnected}));
 }
 
+TEST_F(Loopback, GreetingSentOnAcceptArrivesBeforeConnected) {
+  std::vector<std::string> order;
+  adapter->subscribe_message([&](CPacket&) { order.push_back("frame"); });
+  adapter->subscribe_status([&](NETWORK_EVENT) { order.push_back("event"); });
+  auto greeter = tv::net::TcpListener::Listen("127.0.0.1", 0, [](std::shared_ptr<tv::net::TcpStream> stream) {
+    CNetworkService::on_connect_completed(std::move(stream), [](const std::shared_ptr<CUserToken>& token) {
+      token->set_peer(std::make_shared<ServerPeer>(token));
+      CPacket hello;
+      hello.set_protocol(1);
+      hello.push(std::int32_t{42});
+      token->send(hello);  // before the server's own first receive, and before the client's
+    });
+  });
+  ASSERT_TRUE(greeter);
+  ASSERT_TRUE(adapter->connects("127.0.0.1", greeter->Port()));
+  ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+  const std::string settledAs = tv::net::TrafficReport();
+  runtime.Step();
+  SCOPED_TRACE(settledAs);
+  EXPECT_EQ(order, (std::vector<std::string>{"frame", "event"}));
+  EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{1, 42}}));
+  adapter->QuitDisconnect();
+  EXPECT_TRUE(tv::net::WaitForTrafficSettled(5s));
+  greeter->Close();
+}
+
+TEST_F(Loopback, RefusedConnectIsLoggedAndSettles) {
+  // The tests' closed loopback port (a port freed by a listener could be taken by a test
+  // running alongside).
+  const std::uint16_t port = 9;
+  tv::LogCapture log;
+  ASSERT_TRUE(adapter->connects("127.0.0.1", port));
+  ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+  EXPECT_TRUE(log.Contains("Failed to connect. "));
+  runtime.Step();
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(adapter->is_connected());
+}
+
 // What one exchange of a raw client shares with its completions, which may outlive the call.
 struct Exchanged {
   std::mutex m;

@@ -1,0 +1,106 @@
+#include "server/online/GameServers.h"
+
+#include "base/Log.h"
+#include "game/net/corrow/CNetworkService.h"
+#include "game/net/corrow/CUserToken.h"
+#include "game/net/corrow/IPeer.h"
+#include "platform/net/Tcp.h"
+#include "server/online/Handlers.h"
+
+namespace tv::server {
+namespace {
+
+// A server's end of one connection, sending through the packet library's token.
+class TokenLink : public ServerLink {
+ public:
+  explicit TokenLink(std::shared_ptr<Corrow::CUserToken> token) : token_(std::move(token)) {}
+  bool Send(const Corrow::CPacket& frame) override { return token_->send(frame); }
+  void Close() override { token_->disconnect(); }
+
+ private:
+  std::shared_ptr<Corrow::CUserToken> token_;
+};
+
+// The owner of one accepted connection as the transport sees it: it only queues what arrives
+// for the server's next poll.
+class InboxPeer : public Corrow::IPeer {
+ public:
+  InboxPeer(std::shared_ptr<ServerInbox> inbox, std::uint64_t id) : inbox_(std::move(inbox)), id_(id) {}
+  void on_message(Corrow::Const<Corrow::CPacket::Buffer> buffer) override { inbox_->Received(id_, buffer.Value); }
+  void on_removed() override { inbox_->Removed(id_); }
+  bool send(const Corrow::CPacket& /*msg*/) override { return false; }  // the server sends through its link
+  void disconnect() override {}
+  void process_user_operation(Corrow::CPacket& /*msg*/) override {}
+
+ private:
+  std::shared_ptr<ServerInbox> inbox_;
+  std::uint64_t id_;
+};
+
+}  // namespace
+
+GameServers::GameServers()
+    : login_("login", db_, LoginHandlers()),
+      data_("data", db_, DataHandlers()),
+      ranking_("ranking", db_, RankingHandlers()),
+      chat_("chat", db_, ChatHandlers()) {}
+
+GameServers::~GameServers() { Stop(); }
+
+std::shared_ptr<net::TcpListener> GameServers::Listen(GameServer& server, const std::string& address,
+                                                      std::uint16_t port) {
+  std::string error;
+  auto listener = net::TcpListener::Listen(
+      address, port,
+      [inbox = server.inbox()](std::shared_ptr<net::TcpStream> stream) {
+        // The connection is numbered and given its owner before its first receive starts, so
+        // no frame can arrive ahead of it.
+        Corrow::CNetworkService::on_connect_completed(std::move(stream),
+                                                      [&inbox](const std::shared_ptr<Corrow::CUserToken>& token) {
+                                                        const std::uint64_t id =
+                                                            inbox->Accepted(std::make_shared<TokenLink>(token));
+                                                        token->set_peer(std::make_shared<InboxPeer>(inbox, id));
+                                                      });
+      },
+      &error);
+  if (!listener) {
+    Log::Error("The " + server.name() + " server cannot listen on " + address + ":" + std::to_string(port) + ": " +
+               error);
+  }
+  return listener;
+}
+
+bool GameServers::Start(const std::filesystem::path& dataFolder, GameServerPorts ports, const std::string& address) {
+  Stop();
+  if (!db_.IsOpen() || db_.FilePath().parent_path() != dataFolder) {
+    if (!db_.Open(dataFolder)) return false;
+  }
+  GameServer* servers[4] = {&login_, &data_, &ranking_, &chat_};
+  const std::uint16_t wanted[4] = {ports.login, ports.data, ports.ranking, ports.chat};
+  for (int i = 0; i < 4; ++i) {
+    listeners_[i] = Listen(*servers[i], address, wanted[i]);
+    if (!listeners_[i]) {
+      Stop();
+      return false;
+    }
+  }
+  ports_ = {listeners_[0]->Port(), listeners_[1]->Port(), listeners_[2]->Port(), listeners_[3]->Port()};
+  running_ = true;
+  return true;
+}
+
+void GameServers::Stop() {
+  for (auto& listener : listeners_) {
+    if (listener) listener->Close();
+    listener.reset();
+  }
+  for (GameServer* server : {&login_, &data_, &ranking_, &chat_}) server->CloseAll();
+  ports_ = {};
+  running_ = false;
+}
+
+void GameServers::Poll(double now) {
+  for (GameServer* server : {&login_, &data_, &ranking_, &chat_}) server->Poll(now);
+}
+
+}  // namespace tv::server

@@ -1,0 +1,69 @@
+#pragma once
+// The four game servers (login, data, ranking, chat) over real sockets, sharing one database.
+// Accepted connections and their frames are queued by the socket threads; Poll runs the
+// servers' logic on the calling thread (the runner's main thread when embedded, the loop of
+// tolvarin-server when alone).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "server/online/GameServer.h"
+#include "server/storage/ServerDatabase.h"
+
+namespace tv::net {
+class TcpListener;
+}
+
+namespace tv::server {
+
+struct GameServerPorts {
+  std::uint16_t login = 0;  // 0: a free port
+  std::uint16_t data = 0;
+  std::uint16_t ranking = 0;
+  std::uint16_t chat = 0;
+  bool operator==(const GameServerPorts&) const = default;
+};
+
+class GameServers {
+ public:
+  GameServers();
+  ~GameServers();
+  GameServers(const GameServers&) = delete;
+  GameServers& operator=(const GameServers&) = delete;
+
+  // Opens the database in `dataFolder` and listens on `address` with the given ports. False,
+  // with everything stopped again and the reason logged, when the database cannot be opened
+  // or a port cannot be bound.
+  bool Start(const std::filesystem::path& dataFolder, GameServerPorts ports, const std::string& address = "127.0.0.1");
+  // Stops listening and closes every connection; the database stays readable until Start or
+  // destruction.
+  void Stop();
+  bool running() const { return running_; }
+
+  // Handles everything that arrived, server by server (login, data, ranking, chat), and sends
+  // the pings that are due. `now` is the servers' clock in seconds.
+  void Poll(double now);
+
+  // The ports in use (free ports resolved) while running.
+  GameServerPorts ports() const { return ports_; }
+  ServerDatabase& database() { return db_; }
+  GameServer& login() { return login_; }
+  GameServer& data() { return data_; }
+  GameServer& ranking() { return ranking_; }
+  GameServer& chat() { return chat_; }
+
+ private:
+  std::shared_ptr<net::TcpListener> Listen(GameServer& server, const std::string& address, std::uint16_t port);
+
+  ServerDatabase db_;
+  GameServer login_;
+  GameServer data_;
+  GameServer ranking_;
+  GameServer chat_;
+  std::shared_ptr<net::TcpListener> listeners_[4];
+  GameServerPorts ports_;
+  bool running_ = false;
+};
+
+}  // namespace tv::server

@@ -1,0 +1,28 @@
+#pragma once
+// What a game server holds of one client connection: how to send to it and close it, and what
+// the client has told the server about itself on it.
+#include <cstdint>
+#include <memory>
+
+#include "game/net/corrow/CPacket.h"
+
+namespace tv::server {
+
+// The sending end of one connection (the transport's, or a test's recorder).
+class ServerLink {
+ public:
+  virtual ~ServerLink() = default;
+  // Queues a copy of the frame built in `frame` (protocol set, fields pushed); false when the
+  // connection can take no more.
+  virtual bool Send(const Corrow::CPacket& frame) = 0;
+  virtual void Close() = 0;
+};
+
+struct ServerConnection {
+  std::uint64_t id = 0;  // connections are numbered in the order they were accepted
+  std::shared_ptr<ServerLink> link;
+  double lastSent = 0.0;  // server time of the last frame sent on it
+  std::int32_t sn = 0;    // the account the client named on this connection; 0 before it did
+};
+
+}  // namespace tv::server

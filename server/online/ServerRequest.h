@@ -1,0 +1,34 @@
+#pragma once
+// One received frame as a handler sees it, and the handler table of a server: a handler per
+// protocol identifier, which reads the request's fields (the identifier is already read) and
+// answers through Reply, Broadcast or not at all.
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "game/net/corrow/CPacket.h"
+#include "server/online/ServerConnection.h"
+#include "server/storage/ServerDatabase.h"
+
+namespace tv::server {
+
+class GameServer;
+
+struct ServerRequest {
+  GameServer& server;
+  ServerConnection& connection;
+  ServerDatabase& db;
+  Corrow::CPacket& msg;  // positioned after the protocol identifier
+  double now;            // server time, seconds
+
+  // Sends `frame` back on the connection the request came on.
+  void Reply(const Corrow::CPacket& frame);
+};
+
+using Handler = std::function<void(ServerRequest& request)>;
+using HandlerTable = std::map<std::int16_t, Handler>;
+
+// A frame of `protocol` with no fields yet, to push a reply's fields onto.
+Corrow::CPacket NewFrame(std::int16_t protocol);
+
+}  // namespace tv::server

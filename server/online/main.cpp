@@ -1,0 +1,96 @@
+// tolvarin-server: the login, data, ranking and chat servers on their own, for local play
+// against a game whose setting servers.embedded is false.
+//   tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N]
+//                   [--ranking-port N] [--chat-port N]
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/settings/Settings.h"
+#include "platform/text/NumberText.h"
+#include "server/online/GameServers.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+constexpr const char* kUsage =
+    "usage: tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N] [--ranking-port N] "
+    "[--chat-port N]\n";
+
+bool ParsePort(const std::string& text, std::uint16_t& port) {
+  const std::optional<int> value = tv::text::ParseInt(text);
+  if (!value || *value < 0 || *value > 65535) return false;
+  port = static_cast<std::uint16_t>(*value);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tv::Settings settings = tv::Settings::Load({});
+  tv::server::GameServerPorts ports{static_cast<std::uint16_t>(settings.serverPorts.login),
+                                    static_cast<std::uint16_t>(settings.serverPorts.data),
+                                    static_cast<std::uint16_t>(settings.serverPorts.ranking),
+                                    static_cast<std::uint16_t>(settings.serverPorts.chat)};
+  std::string data;
+  std::string address = "127.0.0.1";
+  for (int i = 1; i < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--help" || name == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "tolvarin-server: %s needs a value\n%s", name.c_str(), kUsage);
+      return 2;
+    }
+    const std::string value = argv[i + 1];
+    bool good = true;
+    if (name == "--data") {
+      data = value;
+    } else if (name == "--address") {
+      address = value;
+    } else if (name == "--login-port") {
+      good = ParsePort(value, ports.login);
+    } else if (name == "--data-port") {
+      good = ParsePort(value, ports.data);
+    } else if (name == "--ranking-port") {
+      good = ParsePort(value, ports.ranking);
+    } else if (name == "--chat-port") {
+      good = ParsePort(value, ports.chat);
+    } else {
+      std::fprintf(stderr, "tolvarin-server: unknown option %s\n%s", name.c_str(), kUsage);
+      return 2;
+    }
+    if (!good) {
+      std::fprintf(stderr, "tolvarin-server: %s takes a port number from 0 to 65535\n", name.c_str());
+      return 2;
+    }
+  }
+  if (data.empty()) {
+    std::fprintf(stderr, "tolvarin-server: --data DIR is required\n%s", kUsage);
+    return 2;
+  }
+
+  tv::server::GameServers servers;
+  if (!servers.Start(data, ports, address)) {
+    std::fprintf(stderr, "tolvarin-server: cannot start (see the log above)\n");
+    return 1;
+  }
+  const tv::server::GameServerPorts in = servers.ports();
+  std::printf("login %s:%u\ndata %s:%u\nranking %s:%u\nchat %s:%u\n", address.c_str(), in.login, address.c_str(),
+              in.data, address.c_str(), in.ranking, address.c_str(), in.chat);
+  std::fflush(stdout);
+  std::signal(SIGINT, [](int) { g_stop = 1; });
+  std::signal(SIGTERM, [](int) { g_stop = 1; });
+  const auto start = std::chrono::steady_clock::now();
+  while (!g_stop) {
+    servers.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  servers.Stop();
+  return 0;
+}
