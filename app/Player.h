@@ -1,10 +1,17 @@
 #pragma once
 // The runner's player: a stand-in for a thumb. It looks only at what is shown (active objects
-// with interactable buttons) and acts only through tv::Input, at a human pace. For now it
-// presses the boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open
-// roulette's spin button it presses once it has seen it.
+// with interactable buttons) and acts only through tv::Input, at a human pace. It presses the
+// boss button whenever it shows and otherwise leaves the hero on auto-hunt; an open roulette's
+// spin button it presses once it has seen it; now and then it spends its gold in the growth
+// window and claims achievements (GrowthHabit); it follows the quest chain,
+// claiming done quests and following the tutorial pointers (QuestHabit); it turns auto-skill
+// back on when the skill pad shows it off (AutoSkillHabit).
 #include <cstdint>
 #include <random>
+
+#include "app/AutoSkillHabit.h"
+#include "app/GrowthHabit.h"
+#include "app/QuestHabit.h"
 
 namespace tolvarin {
 
@@ -22,9 +29,14 @@ class Player {
   void SpinAnOpenRoulette(double now);
 
   std::mt19937_64 random_;
+  GrowthHabit growth_{random_};
+  QuestHabit quest_{random_};
+  bool growthBusy_ = false;
+  bool questBusy_ = false;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed
+  AutoSkillHabit autoSkill_{random_};
 };
 
 }  // namespace tolvarin

@@ -1,10 +1,13 @@
 // A normal stage at level 9 in the real battle scene: the hero, three pets, the stage's eleven
 // monsters, the HUD and the shell. BM_BattleFrame times one frame; BM_RunnerOnStage plays the
 // stage the way the runner does (fixed step, the player looking at the screen) and reports the
-// simulated seconds per real second ("sim_x"). The goal is 1,000x or more on one core.
+// simulated seconds per real second: "sim_x" by the wall clock and "sim_x_cpu" by this thread's
+// processor time, which other load on the machine does not inflate. The goal is 1,000x or more
+// on one core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "app/Player.h"
@@ -21,6 +24,12 @@
 #include "platform/prefs/PrefStore.h"
 
 namespace {
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr int kStageLevel = 9;
 constexpr int kPets[] = {3, 11, 20};
@@ -49,19 +58,21 @@ void BM_BattleFrame(benchmark::State& state) {
   for (auto _ : state) runtime->Step();
   if (ObjectSpawner::current) state.counters["monsters"] = ObjectSpawner::current->LiveMonsterCount();
   state.counters["stage"] = PlayDataManager::GetStageLevel();
+  state.counters["components"] = static_cast<double>(runtime->LiveComponents().size());
   state.SetLabel("one 1/64 s frame");
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RunnerOnStage(benchmark::State& state) {
   constexpr double kSimulated = 120.0;
-  double simulatedTotal = 0.0, realTotal = 0.0;
+  double simulatedTotal = 0.0, realTotal = 0.0, cpuTotal = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     auto runtime = StageNine();
     tolvarin::Player player(1);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     double simulated = 0.0;
     while (simulated < kSimulated) {
       runtime->Step(tv::Runtime::kDefaultStep);
@@ -69,12 +80,14 @@ void BM_RunnerOnStage(benchmark::State& state) {
       player.Tick(simulated);
     }
     realTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpuTotal += ThreadCpuSeconds() - cpuStart;
     simulatedTotal += simulated;
     state.PauseTiming();
     runtime.reset();
     state.ResumeTiming();
   }
   state.counters["sim_x"] = realTotal > 0.0 ? simulatedTotal / realTotal : 0.0;
+  state.counters["sim_x_cpu"] = cpuTotal > 0.0 ? simulatedTotal / cpuTotal : 0.0;
   state.SetLabel("120 simulated seconds of the runner");
 }
 BENCHMARK(BM_RunnerOnStage)->Unit(benchmark::kMillisecond)->Iterations(3);

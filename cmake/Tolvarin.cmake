@@ -24,11 +24,15 @@ function(tv_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tv_test_main)
   include(GoogleTest)
-  set(properties)
+  # The labels are set from a ctest-time script on the discovered list: passed through the
+  # discovery's PROPERTIES, a second label ("core;threads") would be cut off.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TEST_LIST ${name}_TESTS)
   if(ARG_LABELS)
-    set(properties PROPERTIES LABELS "${ARG_LABELS}")
+    set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${label_script}
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 # tv_add_bench(NAME SOURCES ... [DEPS ...])

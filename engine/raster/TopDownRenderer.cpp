@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -127,9 +129,17 @@ class Canvas {
   const TopDownFrame& frame_;
 };
 
-Canvas::Shape ShapeOf(const GameObject& o) {
-  if (o.CompareTag("Player")) return Canvas::Shape::Circle;
-  if (o.CompareTag("Enemy")) return Canvas::Shape::Diamond;
+// A model's parts are usually untagged children of the tagged fighter: they are drawn as the
+// fighter, so that a hero's or a monster's body reads as what it belongs to.
+const std::string& DrawnTag(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (!p->CompareTag("Untagged")) return p->tag();
+  return o.tag();
+}
+
+Canvas::Shape ShapeOf(std::string_view tag) {
+  if (tag == "Player") return Canvas::Shape::Circle;
+  if (tag == "Enemy") return Canvas::Shape::Diamond;
   return Canvas::Shape::Square;
 }
 
@@ -224,8 +234,9 @@ RgbImage RenderTopDown(const Camera& camera, int width, int height) {
     const Vector3 scale = t.lossyScale();
     const float radius = std::max(3.0f, 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.z)) / mpp);
     const float cx = canvas.PixelX(p.x), cy = canvas.PixelY(p.z);
-    const Rgb fill = ToRgb(TagColor(o->tag()));
-    canvas.Fill(ShapeOf(*o), cx, cy, radius, fill);
+    const std::string& tag = DrawnTag(*o);
+    const Rgb fill = ToRgb(TagColor(tag));
+    canvas.Fill(ShapeOf(tag), cx, cy, radius, fill);
     const Vector3 f = t.forward();
     const float flat = std::sqrt(f.x * f.x + f.z * f.z);
     if (flat > 1e-4f) canvas.Line(cx, cy, cx + f.x / flat * radius, cy - f.z / flat * radius, Darker(fill));

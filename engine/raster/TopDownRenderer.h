@@ -7,7 +7,9 @@
 //     plane), lighter than the rest, outlined, with the camera itself as a white marker;
 //   - every shown object that carries a Renderer, as a shape in its tag's colour: a circle for
 //     "Player", a diamond for "Enemy", a square for everything else, sized by its scale, with a
-//     dark stroke toward its forward axis. Higher objects are drawn over lower ones.
+//     dark stroke toward its forward axis. Higher objects are drawn over lower ones. An
+//     untagged object is drawn with the tag of its nearest tagged parent (a model's body as
+//     its fighter).
 //
 // North (+z) is up and east (+x) to the right.
 #include <string_view>

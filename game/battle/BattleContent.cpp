@@ -9,7 +9,9 @@
 #include "base/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "game/battle/DemonObject.h"
 #include "game/battle/EnemyAI.h"
@@ -53,6 +55,8 @@ WorldHpBar* HpBar(tv::GameObject& root) {
 }
 
 void BuildMonster(tv::GameObject& root, const MonsterModel& model) {
+  // Built hidden: the hit and death effects take the renderers they tint when they come alive.
+  root.SetActive(false);
   // The model first: the behaviour takes its animation controller from its children.
   tv::GameObject* body = tv::GameObject::Create("Model", &root);
   auto* animator = body->AddComponent<tv::Animator>();
@@ -64,9 +68,11 @@ void BuildMonster(tv::GameObject& root, const MonsterModel& model) {
   root.AddComponent<tv::NavMeshAgent>()->speed = model.speed;
   auto* health = root.AddComponent<HealthObject>();
   health->hpbar = hpbar->handle<WorldHpBar>();
-  root.AddComponent<NetWorkHealth>();
+  auto* skin = root.AddComponent<tv::SkinnedMeshRenderer>(tv::Material::Create(model.demon ? "Demon" : "Monster", "Monster"));
+  root.AddComponent<NetWorkHealth>()->HitMaterial = {skin->handle<tv::SkinnedMeshRenderer>()};
   root.AddComponent<EnemyAI>();
   if (model.demon) root.AddComponent<DemonObject>();
+  root.SetActive(true);
 }
 
 void BuildHero(tv::GameObject& root, const std::string& controller, bool pelvis) {
@@ -88,6 +94,7 @@ void BuildPet(tv::GameObject& root, const PetModel& model) {
   tv::GameObject* fx = tv::GameObject::Create("Fx", body);
   auto* particles = fx->AddComponent<tv::ParticleSystem>();
   root.AddComponent<tv::NavMeshAgent>()->speed = model.speed;
+  root.AddComponent<tv::SkinnedMeshRenderer>(tv::Material::Create("Pet", "Character"));
   root.AddComponent<PetAI>();
   // After the pet's behaviour, which the relay looks up when it comes alive.
   body->AddComponent<PetEvent>()->Fx = particles->handle<tv::ParticleSystem>();

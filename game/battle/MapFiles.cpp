@@ -1,5 +1,7 @@
 #include "game/battle/MapFiles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +71,14 @@ std::optional<PieceShape> ReadShape(const Json& piece) {
   return PieceShape{*name, *tag, *position, *scale, *yaw};
 }
 
+// Obstacles collide as spheres, which the camera's ray and trigger test cheaply every frame.
+// A sphere's radius grows with the largest scale; a piece's own is half its footprint.
+float LargestScale(tv::Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+float FootprintRadius(tv::Vector3 scale) {
+  const float largest = LargestScale(scale);
+  return largest > 0.0f ? 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.z)) / largest : 0.5f;
+}
+
 tv::GameObject* MakePiece(const PieceShape& shape, tv::GameObject* parent) {
   tv::GameObject* o = tv::GameObject::Create(shape.name, parent);
   o->SetTag(shape.tag);
@@ -93,12 +103,12 @@ bool BuildPiece(tv::GameObject& root, const Json& piece, std::string_view origin
   if (parts == piece.end()) {
     tv::GameObject* o = MakePiece(*shape, &root);
     o->AddComponent<tv::MeshRenderer>(MaterialOf(shape->tag));
-    o->AddComponent<tv::BoxCollider>();
+    o->AddComponent<tv::SphereCollider>(FootprintRadius(shape->scale));
     return true;
   }
   if (!parts->is_array()) return fail();
-  const auto colliderSize = ReadVector(piece, "collider", tv::Vector3::one());
-  if (!colliderSize) return fail();
+  const auto reach = ReadNumber(piece, "radius", 1.0f);
+  if (!reach || !(*reach > 0.0f)) return fail();
   std::vector<PieceShape> partShapes;
   for (const auto& part : *parts) {
     auto partShape = ReadShape(part);
@@ -106,7 +116,7 @@ bool BuildPiece(tv::GameObject& root, const Json& piece, std::string_view origin
     partShapes.push_back(*partShape);
   }
   tv::GameObject* group = MakePiece(*shape, &root);
-  group->AddComponent<tv::BoxCollider>(*colliderSize);
+  group->AddComponent<tv::SphereCollider>(*reach / std::max(LargestScale(shape->scale), 1e-3f));
   for (const PieceShape& partShape : partShapes)
     MakePiece(partShape, group)->AddComponent<tv::MeshRenderer>(MaterialOf(partShape.tag));
   return true;
@@ -142,4 +152,5 @@ void RegisterMapTemplates() {
   for (const MapTheme& theme : kMapThemes)
     for (int n = 0; n < kMapsPerTheme; ++n) RegisterMap(theme.folder + tv::text::FormatInt(n));
   RegisterMap("Map/" + tv::text::FormatInt(kDemonMapNumber));
+
 }

@@ -1,8 +1,11 @@
 #include "game/meta/HeroHp.h"
 
+#include "game/battle/Playermovement.h"
+
 namespace hero_hp {
 
-// The hero component arrives with the stage play; until then no hero exists to refresh.
-void RefreshMaximum() {}
+void RefreshMaximum() {
+  if (Playermovement* hero = Playermovement::current.Get()) hero->HpFullRefresh(false);
+}
 
 }  // namespace hero_hp

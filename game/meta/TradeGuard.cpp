@@ -5,6 +5,10 @@
 namespace trade_guard {
 
 bool GroupsPass(bool doubleGroup, std::initializer_list<int> groups) {
+  return GroupsPass(doubleGroup, std::span<const int>(groups.begin(), groups.size()));
+}
+
+bool GroupsPass(bool doubleGroup, std::span<const int> groups) {
   bool pass = true;
   if (doubleGroup && !PlayDataManager::IsGoodsDoubleDataAll()) pass = false;
   for (const int group : groups)

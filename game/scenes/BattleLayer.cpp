@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Joystick.h"
 #include "game/battle/BattleVSUIWindow.h"
 #include "game/battle/DemonObject.h"
@@ -93,6 +95,7 @@ void BuildHero(tv::GameObject* canvas) {
   hero->SetTag("Player");
   hero->SetActive(false);
   hero->AddComponent<tv::NavMeshAgent>()->speed = kHeroSpeed;
+  hero->AddComponent<tv::SkinnedMeshRenderer>(tv::Material::Create("Hero", "Character"));
   hero->AddComponent<HealthObject>();
   auto* movement = hero->AddComponent<Playermovement>();
   for (int i = 0; i < kSkillEffects; ++i) {

@@ -5,6 +5,7 @@
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/QuestLayer.h"
 #include "game/scenes/MetaWindows.h"
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
@@ -75,6 +76,7 @@ void BuildGameScene() {
 
   // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
   battle_layer::BuildStage(canvas, view.maps);
+  stage_view::FollowHero(view.rig);
 
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.
@@ -85,6 +87,8 @@ void BuildGameScene() {
   shell_layer::BuildLobbyMsg(canvas);
   meta_layer::BuildRoulette(canvas);
   meta_layer::BuildPriceTicker(canvas);
+  // The quest chain last: its pointers lead to controls of the windows above.
+  quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
   // The connectivity loop last: its first pass finds the toasts and the message box alive.
   net_layer::BuildConnectivity(canvas);

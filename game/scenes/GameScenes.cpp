@@ -9,6 +9,7 @@
 #include "game/battle/StageUIInfo.h"
 #include "game/battle/HealthObject.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/QuestLayer.h"
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
@@ -20,6 +21,7 @@
 void RegisterGameScenes() {
   RegisterShellContent();
   RegisterShellTemplates();
+  RegisterQuestTemplates();
   battle_content::RegisterBattleTemplates();
   stage_view::RegisterContent();
   net_layer::RegisterNetTemplates();

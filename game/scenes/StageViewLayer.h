@@ -8,12 +8,14 @@
 class CamFollow;
 class MapLoader;
 class SkillManager;
+class SkillPadGroup;
 
 struct StageViewParts {
   CamFollow* rig = nullptr;
   tv::Camera* camera = nullptr;
   MapLoader* maps = nullptr;
   SkillManager* skills = nullptr;
+  SkillPadGroup* pad = nullptr;
 };
 
 namespace stage_view {
@@ -22,5 +24,10 @@ namespace stage_view {
 void RegisterContent();
 // The rig and the world-side parts; `canvas` gets the map cover and the touch burst.
 StageViewParts BuildStageView(tv::GameObject* canvas);
+// The skill pad on the stage screen (four slots and the auto button), with its place over the
+// skill screen for change mode.
+SkillPadGroup* BuildSkillPad(tv::GameObject* canvas);
+// Once the hero exists: the rig follows a point on the hero.
+void FollowHero(CamFollow* rig);
 
 }  // namespace stage_view

@@ -1,16 +1,19 @@
 // tolvarin-server: the login, data, ranking and chat servers on their own, for local play
-// against a game whose setting servers.embedded is false.
+// against a game whose setting servers.embedded is false; with --ticker-port also a price
+// ticker on 127.0.0.1 for a game whose ticker_base_url names it.
 //   tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N]
-//                   [--ranking-port N] [--chat-port N]
+//                   [--ranking-port N] [--chat-port N] [--ticker-port N]
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/NumberText.h"
 #include "server/online/GameServers.h"
+#include "server/ticker/TickerServer.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ volatile std::sig_atomic_t g_stop = 0;
 
 constexpr const char* kUsage =
     "usage: tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N] [--ranking-port N] "
-    "[--chat-port N]\n";
+    "[--chat-port N] [--ticker-port N]\n";
 
 bool ParsePort(const std::string& text, std::uint16_t& port) {
   const std::optional<int> value = tv::text::ParseInt(text);
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
                                     static_cast<std::uint16_t>(settings.serverPorts.chat)};
   std::string data;
   std::string address = "127.0.0.1";
+  std::optional<std::uint16_t> tickerPort;  // no ticker unless asked for
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (name == "--help" || name == "-h") {
@@ -61,6 +65,10 @@ int main(int argc, char** argv) {
       good = ParsePort(value, ports.ranking);
     } else if (name == "--chat-port") {
       good = ParsePort(value, ports.chat);
+    } else if (name == "--ticker-port") {
+      std::uint16_t port = 0;
+      good = ParsePort(value, port);
+      tickerPort = port;
     } else {
       std::fprintf(stderr, "tolvarin-server: unknown option %s\n%s", name.c_str(), kUsage);
       return 2;
@@ -83,6 +91,15 @@ int main(int argc, char** argv) {
   const tv::server::GameServerPorts in = servers.ports();
   std::printf("login %s:%u\ndata %s:%u\nranking %s:%u\nchat %s:%u\n", address.c_str(), in.login, address.c_str(),
               in.data, address.c_str(), in.ranking, address.c_str(), in.chat);
+  tv::server::TickerServer ticker;
+  if (tickerPort) {
+    if (!ticker.Start(*tickerPort)) {
+      std::fprintf(stderr, "tolvarin-server: cannot listen for the ticker on 127.0.0.1:%u\n", *tickerPort);
+      servers.Stop();
+      return 1;
+    }
+    std::printf("ticker %s\n", ticker.url().c_str());
+  }
   std::fflush(stdout);
   std::signal(SIGINT, [](int) { g_stop = 1; });
   std::signal(SIGTERM, [](int) { g_stop = 1; });
@@ -91,6 +108,7 @@ int main(int argc, char** argv) {
     servers.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  ticker.Stop();
   servers.Stop();
   return 0;
 }

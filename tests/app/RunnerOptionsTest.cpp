@@ -6,7 +6,7 @@ using tolvarin::ParseRunnerOptions;
 
 TEST(RunnerOptions, AcceptsEveryDocumentedOption) {
   const auto r = ParseRunnerOptions({"--seconds", "30", "--speed", "max", "--profile", "/tmp/p", "--settings",
-                                     "/tmp/s.json", "--seed", "9", "--language", "ja"});
+                                     "/tmp/s.json", "--seed", "9", "--language", "ja", "--idle"});
   ASSERT_TRUE(r.options);
   EXPECT_DOUBLE_EQ(r.options->seconds, 30.0);
   EXPECT_FALSE(r.options->speed.has_value());
@@ -14,6 +14,7 @@ TEST(RunnerOptions, AcceptsEveryDocumentedOption) {
   EXPECT_EQ(r.options->settings, "/tmp/s.json");
   EXPECT_EQ(r.options->seed, 9u);
   EXPECT_EQ(r.options->language, "ja");
+  EXPECT_TRUE(r.options->idle);
 }
 
 TEST(RunnerOptions, DefaultsAndHelp) {
@@ -22,6 +23,7 @@ TEST(RunnerOptions, DefaultsAndHelp) {
   EXPECT_GT(defaults.options->seconds, 0.0);
   ASSERT_TRUE(defaults.options->speed);
   EXPECT_FALSE(defaults.options->profile.empty());
+  EXPECT_FALSE(defaults.options->idle) << "the player plays unless told to keep off";
   const auto help = ParseRunnerOptions({"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);

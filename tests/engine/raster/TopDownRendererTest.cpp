@@ -79,6 +79,23 @@ TEST_F(TopDownTest, ObjectsAppearInTheirTagColourWhereTheyStand) {
   EXPECT_EQ(Ground(image, frame, -4.0f, -2.4f), Ground(image, frame, -4.4f, -2.4f));  // ground only
 }
 
+TEST_F(TopDownTest, AnUntaggedModelIsDrawnAsTheFighterItBelongsTo) {
+  auto* fighter = tv::GameObject::Create("Monster");
+  fighter->SetTag("Enemy");
+  fighter->transform().SetPosition({4.0f, 0.0f, 2.0f});
+  auto* body = tv::GameObject::Create("Model", fighter);
+  body->transform().localScale = {2.0f, 2.0f, 2.0f};
+  body->AddComponent<tv::SkinnedMeshRenderer>();
+  auto* loose = tv::GameObject::Create("Loose");
+  loose->transform().localScale = {2.0f, 2.0f, 2.0f};
+  loose->AddComponent<tv::MeshRenderer>();
+
+  const tv::RgbImage image = tv::RenderTopDown(*camera, 320, 240);
+  const tv::TopDownFrame frame = tv::FrameFor(*camera, 320, 240);
+  EXPECT_EQ(Ground(image, frame, 4.0f, 1.6f), Expected(tv::TagColor("Enemy")));
+  EXPECT_EQ(Ground(image, frame, -0.4f, -0.4f), Expected(tv::TagColor("Untagged")));
+}
+
 TEST_F(TopDownTest, TheCameraViewIsLighterThanTheGroundOutsideIt) {
   const tv::RgbImage image = tv::RenderTopDown(*camera, 200, 200);
   const tv::TopDownFrame frame = tv::FrameFor(*camera, 200, 200);

@@ -14,10 +14,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "game/battle/BattleContent.h"
 #include "game/battle/CamFollow.h"
 #include "game/battle/EnemyAI.h"
 #include "game/battle/HealthObject.h"
+#include "game/battle/HitFeedbackTemplates.h"
 #include "game/battle/MapLoader.h"
 #include "game/battle/ObjectSpawner.h"
 #include "game/battle/PetManager.h"
@@ -27,6 +29,7 @@
 #include "game/battle/StageUIInfo.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
+#include "game/scenes/StageViewLayer.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
@@ -39,6 +42,7 @@ class BattleWorld : public ::testing::Test {
     tv::Prefs().DeleteAll();
     tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
     tv::Random::SetSource(&seeded);
+    stage_view::RegisterContent();  // maps and the hit-point bar
     ASSERT_TRUE(battle_content::RegisterBattleTemplates());
   }
   void TearDown() override {
@@ -53,7 +57,8 @@ class BattleWorld : public ::testing::Test {
     tv::GameObject::Create("LanguageMgr")->AddComponent<LanguageMgr>();
     data = tv::GameObject::Create("PlayDataManager")->AddComponent<PlayDataManager>();
     PlayDataManager::SetStageLevel(stageLevel);
-    tv::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+    auto* gameData = tv::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+    gameData->DamageMsg = kDamageTextTemplate;
     tv::GameObject* cameraObject = tv::GameObject::Create("Main Camera");
     cameraObject->transform().localPosition = {0.0f, 14.0f, -10.0f};
     cameraObject->transform().LookAt({0.0f, 0.0f, 0.0f});
@@ -61,7 +66,9 @@ class BattleWorld : public ::testing::Test {
     cameraObject->AddComponent<CamFollow>()->MainCam = camera->handle<tv::Camera>();
     results = tv::GameObject::Create("ResultWindow")->AddComponent<ResultWindow>();
     maps = tv::GameObject::Create("MapLoader")->AddComponent<MapLoader>();
+    maps->SkyBoxList = {tv::Material::Create("Sky/Day", "Skybox")};
     canvas = tv::GameObject::Create("Canvas");
+    gameData->CanvasTrans = canvas->handle();
     battle_layer::BuildStage(canvas, maps);
   }
   // Build, then the first frame (the director starts the normal stage).

@@ -112,3 +112,54 @@ TEST_F(HealthTest, ArenaTimeOutWithEqualHitPointsIsAWinReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HealthTest, SoulTowerBossDeathOpensItsResultAndReturnsToTheNormalStageInTheSameFrame) {
+  Start(8);
+  FreezeHero();
+  Hud().BossDungenSpawn(STAGETYPE::SOUL, 1);
+  tv::GameObject* boss = Director().SpawnObjectList.at(0).Get();
+  const tv::Handle<tv::GameObject> body = boss->handle();
+  EXPECT_TRUE(Health(boss).OnDamage(1e30));
+  EXPECT_EQ(results->opened, 1);
+  EXPECT_EQ(results->lastOpened, STAGETYPE::SOUL);
+  EXPECT_EQ(Director().GetStageMode(), STAGETYPE::NORMAL);
+  EXPECT_EQ(Director().GetCurrentStage(), 8);
+  EXPECT_FALSE(body) << "the restart cleared the boss away";
+  EXPECT_FALSE(Hud().TimerPlayer);
+  Step(3);
+}
+
+TEST_F(HealthTest, NormalBossDeathRunsTheClearSequenceToTheNextStage) {
+  Start(8);
+  FreezeHero();
+  for (int kill = 1; kill <= 10; ++kill) Hud().AddKill();
+  Hud().BossSpawn();
+  tv::GameObject* boss = Director().SpawnObjectList.at(0).Get();
+  boss->GetComponent<EnemyAI>()->SetEnabled(false);
+  EXPECT_TRUE(Health(boss).OnDamage(1e30));
+  EXPECT_EQ(PlayDataManager::GetStageLevel(), 8) << "the level rises at the end of the slow motion";
+  RunSeconds(4.0);
+  EXPECT_EQ(PlayDataManager::GetStageLevel(), 9);
+  EXPECT_EQ(Director().GetCurrentStage(), 9);
+  EXPECT_EQ(results->lastOpened, STAGETYPE::NORMAL);
+  EXPECT_FALSE(Hud().TimerPlayer);
+  EXPECT_EQ(tv::Time::timeScale(), 1.0f);
+}
+
+TEST_F(HealthTest, ClearSequenceLeavesAStageStartedMeanwhileAlone) {
+  Start(8);
+  FreezeHero();
+  Hud().BossSpawn();
+  tv::GameObject* boss = Director().SpawnObjectList.at(0).Get();
+  boss->GetComponent<EnemyAI>()->SetEnabled(false);
+  Health(boss).OnDamage(1e30);
+  // A field dungeon chosen during the slow motion keeps running.
+  Director().StageStart(STAGETYPE::FLOW, 3);
+  RunSeconds(4.0);
+  EXPECT_EQ(Director().GetStageMode(), STAGETYPE::FLOW);
+  EXPECT_EQ(PlayDataManager::GetStageLevel(), 8);
+}
+
+}  // namespace

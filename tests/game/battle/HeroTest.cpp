@@ -185,3 +185,38 @@ TEST_F(HeroTest, ModelOffsetMovesTheHeroByFourTenthsAlongItsOwnAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeroTest, TargetKilledByTheHeroSendsItBackToSearchingAndTheNextTickFindsTheNext) {
+  tv::GameObject* first = Monster(1, 1, {0.0f, 0.0f, 0.5f});
+  tv::GameObject* second = Monster(1, 1, {0.0f, 0.0f, 3.0f});
+  Health(first).InitHp(0.001);
+  Health(second).InitHp(1e12);
+  Hero().target = first->handle();
+  Hero().OnAttack();
+  EXPECT_FALSE(Hero().target);
+  EXPECT_TRUE(Hero().AutoHunt);
+  EXPECT_FALSE(Hero().animator->GetBool("Atk"));
+  Hero().AutoAtkTimer = 0.0f;
+  RunSeconds(0.125);
+  EXPECT_EQ(Hero().target.Get(), second);
+}
+
+TEST_F(HeroTest, ATargetDestroyedElsewhereLeavesTheChaseRunningUntilTheNextSearch) {
+  tv::GameObject* chased = Monster(1, 1, {0.0f, 0.0f, 5.0f});
+  Health(chased).InitHp(1e12);
+  Hero().AutoAtkTimer = 0.09f;
+  Step(2);
+  ASSERT_EQ(Hero().target.Get(), chased);
+  Step();
+  ASSERT_TRUE(Hero().animator->GetBool("Run"));
+  const tv::Vector3 destination = Hero().m_Nav->destination();
+  tv::Destroy(chased);
+  Step();
+  EXPECT_FALSE(Hero().target);
+  EXPECT_TRUE(Hero().animator->GetBool("Run"));
+  EXPECT_EQ(Hero().m_Nav->destination(), destination);
+}
+
+}  // namespace

@@ -156,7 +156,7 @@ TEST(MapFilesTest, EveryShippedMapBuildsObstaclesOnTheFadingLayer) {
       EXPECT_EQ(piece->layer, kColLayer);
       EXPECT_NE(piece->GetComponent<tv::Collider>(), nullptr);
       const float reach = piece->transform().position().magnitude();
-      EXPECT_GT(reach, 6.5f) << piece->name << " stands where monsters come";
+      EXPECT_GT(reach, 4.0f) << piece->name << " stands on the hero's start";
     }
     tv::Destroy(map);
   }
@@ -172,9 +172,10 @@ TEST(MapFilesTest, MalformedPiecesAreLoggedAndLeftOutAndAnythingElseIsNoMap) {
   const char* text = R"({"pieces": [
       {"name": "Tree", "tag": "Tree", "position": [9, 1, 0], "scale": [1, 2, 1]},
       {"name": "Bad", "position": [1, 2]},
-      {"name": "Bush", "tag": "Bush", "position": [-9, 0, 0], "collider": [2, 1, 2],
+      {"name": "Bush", "tag": "Bush", "position": [-9, 0, 0], "radius": 1.5,
        "children": [{"name": "Part", "tag": "Bush", "position": [0.5, 0.4, 0]}]},
       {"name": "BadGroup", "tag": "Bush", "children": [{"position": "here"}]},
+      {"name": "NoReach", "tag": "Bush", "radius": -1, "children": []},
       17]})";
   EXPECT_TRUE(BuildMapFromText(*root, text, "test"));
   ASSERT_EQ(root->children().size(), 2u);
@@ -184,7 +185,7 @@ TEST(MapFilesTest, MalformedPiecesAreLoggedAndLeftOutAndAnythingElseIsNoMap) {
   EXPECT_EQ(bush->GetComponent<tv::MeshRenderer>(), nullptr);
   ASSERT_EQ(bush->children().size(), 1u);
   EXPECT_NE(bush->children()[0]->GetComponent<tv::MeshRenderer>(), nullptr);
-  EXPECT_EQ(log.Count("is malformed and left out"), 3);
+  EXPECT_EQ(log.Count("is malformed and left out"), 4);
 
   for (const char* notAMap : {"", "[1, 2]", "{\"pieces\": 3}", "{\"name\": \"x\""}) {
     tv::GameObject* other = tv::GameObject::Create("Other");

@@ -6,6 +6,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Input.h"
+#include "game/battle/HealthObject.h"
+#include "game/battle/Playermovement.h"
 #include "game/meta/RelicsWindow.h"
 #include "game/scenes/UpgradeLayer.h"
 #include "tests/game/meta/MetaTestWorld.h"
@@ -180,6 +182,29 @@ TEST_F(RelicsTest, BoxButtonsFollowTheGemsAndTheOwnedRelics) {
   EXPECT_EQ(TextAt("RelicsWindow/GemBuyBtn/GemBuyBtnText"), "Complete");
   EXPECT_EQ(TextAt("RelicsWindow/GemBuyBtn/GemBuyBtnCountText"), "Getting artifacts 15/15");
   for (int r = 0; r < RelicsWindow::MaxRelics; ++r) EXPECT_TRUE(Find(Row(r))->activeSelf()) << r;
+}
+
+TEST_F(RelicsTest, HitPointRelicsRaiseTheHeroMaximumWithoutHealing) {
+  SetLevel(4, 1);
+  SetCopies(19, 1);
+  StoreDouble("Clover", 900);
+  tv::GameObject* heroObject = tv::GameObject::Create("Hero");
+  heroObject->SetActive(false);
+  auto* health = heroObject->AddComponent<HealthObject>();
+  heroObject->AddComponent<Playermovement>();
+  heroObject->SetActive(true);
+  Open();
+  health->Hp = 100.0;
+  double before = health->MaxHp;
+  tv::Input::Click(Press(4));  // relic 4 to level 2 with clover
+  EXPECT_GT(health->MaxHp, before);
+  before = health->MaxHp;
+  ShowBPage();
+  draws.PushInt(0);
+  tv::Input::Click(Press(19));  // relic 19's first copy always succeeds
+  EXPECT_GT(health->MaxHp, before);
+  EXPECT_EQ(health->MaxHp, data->GetPlayerTotalHp());
+  EXPECT_EQ(health->Hp, 100.0);
 }
 
 }  // namespace

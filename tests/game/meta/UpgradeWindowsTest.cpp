@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/ui/Input.h"
+#include "game/battle/HealthObject.h"
+#include "game/battle/Playermovement.h"
 #include "game/meta/HoldRepeat.h"
 #include "game/meta/RedGemStateUpgrade.h"
 #include "game/meta/StateUpgrade.h"
@@ -282,6 +284,39 @@ TEST_F(UpgradeTest, RedGemHoldSpendsRedGemsAndRefreshesTheHeader) {
   tv::Input::Click(RedButton(1));
   EXPECT_EQ(PlayDataManager::GetRedGem(), 102.0);
   EXPECT_EQ(PlayDataManager::RedGemStateLevel(1), 1);
+}
+
+TEST_F(UpgradeTest, HitPointRowsRaiseTheHeroMaximumWithoutHealing) {
+  PlayDataManager::AddRedGem(10);
+  StoreDouble("Gold", 10);
+  Open();
+  // Without a hero the purchase still goes through.
+  tv::Input::Click(GoldButton(7));
+  EXPECT_EQ(PlayDataManager::GoldStateLevel(7), 2);
+
+  tv::GameObject* heroObject = tv::GameObject::Create("Hero");
+  heroObject->SetActive(false);
+  auto* health = heroObject->AddComponent<HealthObject>();
+  heroObject->AddComponent<Playermovement>();
+  heroObject->SetActive(true);
+  ASSERT_TRUE(Playermovement::current);
+  const double fullHp = data->GetPlayerTotalHp();
+  ASSERT_EQ(health->MaxHp, fullHp);
+  health->Hp = fullHp / 2;
+
+  const struct {
+    const char* row;
+    bool redGemPage;
+    int t;
+  } cases[] = {{"gold row 7", false, 7}, {"red-gem row 5", true, 5}};
+  for (const auto& c : cases) {
+    if (c.redGemPage) ShowRedGemPage();
+    const double before = health->MaxHp;
+    tv::Input::Click(c.redGemPage ? RedButton(c.t) : GoldButton(c.t));
+    EXPECT_GT(health->MaxHp, before) << c.row;
+    EXPECT_EQ(health->MaxHp, data->GetPlayerTotalHp()) << c.row;
+    EXPECT_EQ(health->Hp, fullHp / 2) << c.row;  // no healing
+  }
 }
 
 }  // namespace

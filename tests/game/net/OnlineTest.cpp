@@ -11,6 +11,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "game/net/ChatServer.h"
+#include "game/net/GamedServer.h"
 #include "game/net/RankServer.h"
 #include "game/net/ServerConnectManager.h"
 #include "game/net/WifiManager.h"
@@ -183,6 +184,29 @@ TEST_F(OnlineTest, ARefusedConnectIsDroppedAtTenSecondsAndTheLoopMakesANewClient
   ASSERT_TRUE(ChatServer::current);
   EXPECT_NE(ChatServer::current->gameObject().handle(), first);
   EXPECT_TRUE(rank);  // the ranking server answers and pings: its client stays
+}
+
+TEST_F(OnlineTest, TestClientsConnectToTheDataPortAndNeedNoSingleton) {
+  auto* first = Make<GamedServer>("GamedServer");
+  auto* second = Make<GamedServer>("GamedServer2");
+  RunSeconds(60.0);
+  EXPECT_FALSE(first->IsDestroyed());
+  EXPECT_FALSE(second->IsDestroyed());
+  EXPECT_TRUE(first->network_manager->is_connected());
+  EXPECT_EQ(servers.data().Connections().size(), 2u);
+}
+
+TEST_F(OnlineTest, HidingOrDestroyingAClientClosesItsConnection) {
+  auto* chat = Make<ChatServer>("ChatServer");
+  auto* rank = Make<RankServer>("RankServer");
+  RunSeconds(1.0);
+  ASSERT_EQ(servers.chat().Connections().size(), 1u);
+  ASSERT_EQ(servers.ranking().Connections().size(), 1u);
+  chat->gameObject().SetActive(false);
+  tv::Destroy(&rank->gameObject());
+  RunSeconds(1.0);
+  EXPECT_TRUE(servers.chat().Connections().empty());
+  EXPECT_TRUE(servers.ranking().Connections().empty());
 }
 
 TEST_F(OnlineTest, LoginRepliesSurviveARestartOfTheServers) {

@@ -1,0 +1,78 @@
+// The player's quest habit in the real game scene: it claims a done quest from the bar, follows
+// the pointers of the next quest into the window they lead to, uses the control they mark, and
+// closes the window once nothing in it points anywhere; pointers on controls it does not know
+// it leaves alone.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/QuestHabit.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/meta/QuestManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/PlayDataManager.h"
+#include "game/state/SecurityPrefs.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace {
+
+class QuestHabitTest : public ::testing::Test {
+ protected:
+  QuestHabitTest() {
+    tv::Prefs().DeleteAll();
+    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
+    RegisterGameScenes();
+  }
+  ~QuestHabitTest() override { tv::Device::ClearSystemLanguageOverride(); }
+
+  void Load(int questIndex) {
+    SecurityPrefs::SetInt("QuestId", questIndex);
+    PlayDataManager::FirstAllDataSet();
+    tv::SceneManager::LoadScene(kGameSceneName);
+    runtime.Step();
+    for (auto* c : tv::AllComponents())
+      if (c->gameObject().name == "Canvas" && !c->gameObject().parent()) canvas = &c->gameObject();
+    ASSERT_NE(canvas, nullptr);
+  }
+  void Play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 64.0); ++i) {
+      runtime.Step();
+      habit.Tick(tv::Time::unscaledTimeAsDouble());
+    }
+  }
+
+  tv::Runtime runtime;
+  tv::GameObject* canvas = nullptr;
+  std::mt19937_64 random{20};
+  tolvarin::QuestHabit habit{random};
+};
+
+TEST_F(QuestHabitTest, ClaimsFollowsTheGrowthPointersAndClosesTheWindow) {
+  Load(1);
+  Play(15.0);
+  EXPECT_EQ(PlayDataManager::GoldStateLevel(0), 2);
+  EXPECT_EQ(PlayDataManager::GetQuestId(), 4) << "quest 2 done by the upgrade and claimed";
+  EXPECT_FALSE(canvas->Find("Window0")->activeSelf());
+}
+
+TEST_F(QuestHabitTest, LeavesPointersOnUnknownControlsAlone) {
+  Load(16);
+  // A pointer placed by hand on a control the habit does not know how to use.
+  ASSERT_TRUE(QuestManager::current);
+  tv::GameObject* quit = canvas->Find("BottomBtn/QuitBtn");
+  ASSERT_NE(quit, nullptr);
+  QuestManager::current->ClickBtnArray[34] = quit->handle();
+  QuestManager::current->QuestClickSetting(34);
+  quit->SetActive(true);
+  Play(5.0);
+  EXPECT_FALSE(canvas->Find("QuitWindow")->activeSelf());
+  int pointers = 0;
+  for (const tv::GameObject* child : quit->children())
+    if (child->GetComponent<QuestClicker>()) ++pointers;
+  EXPECT_EQ(pointers, 1) << "the pointer is still there";
+}
+
+}  // namespace
