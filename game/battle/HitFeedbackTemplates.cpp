@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/battle/CamFollow.h"
 #include "game/battle/DamageText.h"
 #include "game/battle/WorldHpBar.h"
 
@@ -23,6 +24,7 @@ void BuildDamageText(tv::GameObject& root) {
 // A bar over the fighter's head, with the trailing image behind it.
 void BuildWorldHpBar(tv::GameObject& root) {
   root.transform().localPosition = {0.0f, 2.2f, 0.0f};
+  root.AddComponent<BillBoard>();  // the bar faces the camera
   tv::GameObject* trail = tv::GameObject::Create("FollowHp", &root);
   auto* trailImage = trail->AddComponent<tv::Image>();
   tv::GameObject* barObject = tv::GameObject::Create("HpSlider", &root);

@@ -26,6 +26,7 @@ constexpr tv::Color kDoneColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 constexpr int kQuestGroup = 0;
 constexpr int kGemGroup = 0;
+constexpr int kTicketGroup = 0;
 constexpr int kBookkeepingGroup = 1;
 constexpr int kSkillGroup = 5;
 constexpr int kPetGroup = 6;
@@ -65,7 +66,7 @@ bool ClaimPasses(const quest_table::RewardRow& reward) {
         AddGroup(groups, kBookkeepingGroup);
         AddGroup(groups, kGemGroup);
         break;
-      case GrantKind::DuelTicket: AddGroup(groups, kQuestGroup); break;
+      case GrantKind::DuelTicket: AddGroup(groups, kTicketGroup); break;
       case GrantKind::Skill: AddGroup(groups, kSkillGroup); break;
       case GrantKind::Pet: AddGroup(groups, kPetGroup); break;
     }

@@ -33,6 +33,10 @@ constexpr int kCloverAchievement = 7;
 constexpr int kEnhanceAchievement = 8;
 // The chance of an enhancement try never falls below 2 in 101.
 constexpr std::int64_t kSureLevel = 100;
+constexpr int kGemGroup = 0;
+constexpr int kBookkeepingGroup = 1;
+constexpr float kRevealStart = 0.1f;
+constexpr float kRevealLength = 1.0f;
 
 std::string Msg(int index) { return LanguageMgr::current ? LanguageMgr::current->GetMsg(index) : std::string(); }
 
@@ -196,6 +200,10 @@ void RelicsWindow::Awake() {
   FullRelicsCheck();
 }
 
+void RelicsWindow::OnDisable() {
+  if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
+}
+
 void RelicsWindow::Update() {
   timer += tv::Time::deltaTime();
   if (timer >= 1.0f) {
@@ -251,4 +259,101 @@ void RelicsWindow::OnClickTab(int index) {
     if (tv::GameObject* p = panel.Get()) p->SetActive(false);
   if (index >= 0 && static_cast<size_t>(index) < relicsWindowArray.size())
     if (tv::GameObject* p = relicsWindowArray[static_cast<size_t>(index)].Get()) p->SetActive(true);
+}
+
+// A box pays in gems (groups 1 and 0) and grants a relic (group 3): every group is checked
+// before the gems are taken, so a refused grant costs nothing.
+namespace {
+bool BoxTradePasses() {
+  if (trade_guard::GroupsPass(false, {kBookkeepingGroup, kGemGroup, kRelicGroup})) return true;
+  tv::Log::Warning("RelicsWindow: the box was refused by the checksum guard");
+  return false;
+}
+}  // namespace
+
+void RelicsWindow::ShowOnCard(size_t card, int relic) {
+  tv::GameObject* object = card < equipBox.size() ? equipBox[card].Get() : nullptr;
+  if (!object) return;
+  if (tv::GameObject* icon = object->Find("IconImage"))
+    if (tv::Image* image = icon->GetComponent<tv::Image>(); image && ImageManager::current)
+      image->sprite = ImageManager::current->GetRelicsImage(relic);
+  if (tv::GameObject* name = object->Find("NameText"))
+    if (tv::Text* text = name->GetComponent<tv::Text>(); text && PlayDataManager::current)
+      text->text = PlayDataManager::current->GetRelicsName(relic);
+}
+
+void RelicsWindow::StartReveal() {
+  // A new box while the last reveal still runs takes the cards over: one reveal at a time.
+  StopCoroutine("OpenClick");
+  StartCoroutine("OpenClick", OpenClick());
+}
+
+void RelicsWindow::RelicsOpen() {
+  if (PlayDataManager::GetGem() < kBoxPrice) return;
+  const int start = tv::Random::Source().RangeInt(0, MaxRelics);
+  int found = -1;
+  for (int step = 0, r = start; step < MaxRelics; ++step, r = (r + 1) % MaxRelics) {
+    if (PlayDataManager::GetRelicsLevel(r) == 0) {
+      found = r;
+      break;
+    }
+  }
+  if (found < 0) return;  // all fifteen owned: nothing spent, nothing shown
+  if (!BoxTradePasses()) return;
+  IsTenOpen = false;
+  if (tv::GameObject* panel = OpenWindow.Get()) panel->SetActive(true);
+  if (tv::GameObject* close = CloseButton.Get()) close->SetActive(false);
+  ShowOnCard(0, found);
+  StartReveal();
+  PlayDataManager::AddGem(-kBoxPrice);
+  if (TopUI* top = TopUI::current.Get()) top->OnRefresh();
+  PlayDataManager::RelicsLevelAdd(found);
+  FullRelicsCheck();
+  WindowRefresh();
+}
+
+void RelicsWindow::RelicsOpenB() {
+  if (PlayDataManager::GetGem() < kBoxPriceB) return;
+  if (!BoxTradePasses()) return;
+  IsTenOpen = false;
+  if (tv::GameObject* panel = OpenWindow.Get()) panel->SetActive(true);
+  if (tv::GameObject* close = CloseButton.Get()) close->SetActive(false);
+  const int r = tv::Random::Source().RangeInt(MaxRelics, MaxRelicsB);
+  ShowOnCard(0, r);
+  StartReveal();
+  PlayDataManager::AddGem(-kBoxPriceB);
+  if (TopUI* top = TopUI::current.Get()) top->OnRefresh();
+  PlayDataManager::RelicsCountAdd(r);
+  FullRelicsCheck();
+  WindowRefresh();
+}
+
+void RelicsWindow::RelicsOpenC() {
+  if (PlayDataManager::GetGem() < kBoxPriceC) return;
+  if (!BoxTradePasses()) return;
+  PlayDataManager::AddGem(-kBoxPriceC);
+  if (tv::GameObject* panel = OpenWindow.Get()) panel->SetActive(true);
+  if (tv::GameObject* close = CloseButton.Get()) close->SetActive(false);
+  IsTenOpen = true;
+  for (size_t card = 0; card < equipBox.size(); ++card) {
+    const int r = tv::Random::Source().RangeInt(MaxRelics, MaxRelicsB);  // drawn anew for every card
+    ShowOnCard(card, r);
+    PlayDataManager::RelicsCountAdd(r);
+  }
+  StartReveal();
+  if (TopUI* top = TopUI::current.Get()) top->OnRefresh();
+  FullRelicsCheck();
+  WindowRefresh();
+}
+
+tv::Routine RelicsWindow::OpenClick() {
+  for (const tv::Handle<tv::GameObject>& card : equipBox)
+    if (tv::GameObject* c = card.Get()) c->SetActive(false);
+  co_await tv::WaitForSeconds{kRevealStart};
+  const size_t shown = IsTenOpen ? equipBox.size() : std::min<size_t>(1, equipBox.size());
+  for (size_t i = 0; i < shown; ++i)
+    if (tv::GameObject* c = equipBox[i].Get()) c->SetActive(true);
+  if (shown > 0) Sound(SOUNDNAME::POP);
+  co_await tv::WaitForSeconds{kRevealLength};
+  if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -55,7 +56,8 @@ class RelicsWindow : public tv::Component {
   tv::Handle<tv::GameObject> BtsPar;   // child i: the row of relic i
   tv::Handle<tv::GameObject> BtsPar2;  // child i: the row of relic 15 + i
   float timer = 0.0f;
-  std::vector<tv::Handle<tv::GameObject>> equipBox;  // the reveal cards
+  // The reveal cards; each shows a relic's icon ("IconImage") and name ("NameText").
+  std::vector<tv::Handle<tv::GameObject>> equipBox;
   tv::Handle<tv::GameObject> OpenWindow;   // the reveal panel
   tv::Handle<tv::GameObject> CloseButton;  // the reveal panel's close button
   tv::Handle<tv::Button> GemBuyBtn;
@@ -71,10 +73,24 @@ class RelicsWindow : public tv::Component {
 
   void Awake() override;
   void OnEnable() override { WindowRefresh(); }
+  // A reveal cut short by closing the window leaves its panel with a way out.
+  void OnDisable() override;
   void Update() override;
 
   void WindowRefresh();
   void FullRelicsCheck();
   void GemBtnCheck();
   void OnClickTab(int index);
+
+  // The three boxes: 300 gems for an A relic not owned yet, 450 gems for one B copy, 4,500 gems
+  // for ten B copies. Each shows its draw on the reveal panel.
+  void RelicsOpen();
+  void RelicsOpenB();
+  void RelicsOpenC();
+  // The reveal: the cards turn up one by one, then the close button shows.
+  tv::Routine OpenClick();
+
+ private:
+  void ShowOnCard(size_t card, int relic);
+  void StartReveal();
 };

@@ -25,16 +25,17 @@ using scene_build::UiObject;
 
 // The controls of the game scene that pointer steps lead to, by pointer index, as paths under
 // the canvas. Indices the scene has no control for yet stay empty and get no pointer: 4 the
-// equipment list, 6 and 7 the skill list and pad, 11 and 12 the
+// equipment list, 6 the skill list, 11 and 12 the
 // equipment box, 14 and 15 the field dungeon, 19 and 20 the level track's free claim, 23 and 24
 // the soul tower, 25 and 26 the demon hunt, 27 and 28 the skill box, 30 and 31 the pet list,
 // 33 and 34 the arena. Index 32, the reward pointer's target, is the quest bar itself.
-constexpr std::array<std::pair<int, const char*>, 15> kTargets{{
+constexpr std::array<std::pair<int, const char*>, 16> kTargets{{
     {0, "BottomBtn/MenuBtn0"},
     {1, "Window0/StateUpgrade/GoldStateButton0/BuyBtn"},
     {2, "StageHUD/BossButton"},
     {3, "BottomBtn/MenuBtn1"},
     {5, "BottomBtn/MenuBtn2"},
+    {7, "SkillPadPlace/SkillPad/SkillSlot0"},
     {8, "BottomBtn/MenuBtn4"},
     {9, "Window4/AchievementsWindow/AchievementsBtn0/BuyBtn"},
     {10, "BottomBtn/MenuBtn3"},

@@ -186,15 +186,20 @@ RelicsWindow* BuildRelicsPanel(tv::GameObject* window) {
                  });
 
   // The three boxes under the lists.
-  tv::Button* boxA = ButtonWidget("GemBuyBtn", page, {-220.0f, -360.0f}, {190.0f, 60.0f}, -1, nullptr);
+  const auto box = [handle = relics->handle<RelicsWindow>()](void (RelicsWindow::*open)()) {
+    return [handle, open] {
+      if (RelicsWindow* r = handle.Get()) (r->*open)();
+    };
+  };
+  tv::Button* boxA = ButtonWidget("GemBuyBtn", page, {-220.0f, -360.0f}, {190.0f, 60.0f}, -1, box(&RelicsWindow::RelicsOpen));
   relics->GemBuyBtn = boxA->handle<tv::Button>();
   relics->GemBuyBtnText = TextWidget("GemBuyBtnText", &boxA->gameObject(), {0.0f, -8.0f}, {180.0f, 30.0f}, {}, 20)->handle<tv::Text>();
   relics->GemBuyBtnCountText =
       TextWidget("GemBuyBtnCountText", &boxA->gameObject(), {0.0f, 16.0f}, {180.0f, 24.0f}, {}, 16)->handle<tv::Text>();
-  tv::Button* boxB = ButtonWidget("GemBuyBtnB", page, {0.0f, -360.0f}, {190.0f, 60.0f}, -1, nullptr);
+  tv::Button* boxB = ButtonWidget("GemBuyBtnB", page, {0.0f, -360.0f}, {190.0f, 60.0f}, -1, box(&RelicsWindow::RelicsOpenB));
   relics->GemBuyBtnB = boxB->handle<tv::Button>();
   relics->GemBuyBtnBText = TextWidget("GemBuyBtnBText", &boxB->gameObject(), {0.0f, 0.0f}, {180.0f, 30.0f}, {}, 20)->handle<tv::Text>();
-  tv::Button* boxC = ButtonWidget("GemBuyBtnC", page, {220.0f, -360.0f}, {190.0f, 60.0f}, -1, nullptr);
+  tv::Button* boxC = ButtonWidget("GemBuyBtnC", page, {220.0f, -360.0f}, {190.0f, 60.0f}, -1, box(&RelicsWindow::RelicsOpenC));
   relics->GemBuyBtnC = boxC->handle<tv::Button>();
   relics->GemBuyBtnCText = TextWidget("GemBuyBtnCText", &boxC->gameObject(), {0.0f, 0.0f}, {180.0f, 30.0f}, {}, 20)->handle<tv::Text>();
 
@@ -204,7 +209,10 @@ RelicsWindow* BuildRelicsPanel(tv::GameObject* window) {
   for (int card = 0; card < kRevealCards; ++card) {
     const float x = -240.0f + 120.0f * static_cast<float>(card % 5);
     const float y = 120.0f - 200.0f * static_cast<float>(card / 5);
-    relics->equipBox.push_back(UiObject(Name("EquipItemBox", card), reveal, {x, y}, {110.0f, 180.0f})->handle());
+    tv::GameObject* face = UiObject(Name("EquipItemBox", card), reveal, {x, y}, {110.0f, 180.0f});
+    ImageWidget("IconImage", face, {0.0f, 20.0f}, {90.0f, 90.0f});
+    TextWidget("NameText", face, {0.0f, -60.0f}, {110.0f, 40.0f}, {}, 18);
+    relics->equipBox.push_back(face->handle());
   }
   tv::Button* close = ButtonWidget("CloseButton", reveal, {0.0f, -320.0f}, {200.0f, 60.0f}, -1, [handle = reveal->handle()] {
     if (tv::GameObject* panel = handle.Get()) panel->SetActive(false);

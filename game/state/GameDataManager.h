@@ -35,8 +35,7 @@ class GameDataManager : public tv::Component {
   int CalcStar(int data) const;
 
   // Makes a damage number from `DamageMsg` under `CanvasTrans` and hands it the five values
-  // through DamageText::OnDamageText(double, tv::GameObject*, float, DMAGE_TEXT_TYPE, bool)
-  // (game/battle/DamageText.h); until that component exists the number is made and left as is.
+  // through DamageText::OnDamageText (game/battle/DamageText.h).
   void CreateDamageText(double damage, tv::GameObject* trans, float UpIndex, DMAGE_TEXT_TYPE CriType,
                         bool Small);
 

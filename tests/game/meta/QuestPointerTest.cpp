@@ -290,6 +290,17 @@ TEST_F(QuestSceneReload, ADoneQuestGetsOnlyTheRewardPointerAndAKillQuestNone) {
   EXPECT_EQ(QuestManager::current->QuestIndex, -1);
 }
 
+// A control renamed or moved by its screen would silently lose its pointers.
+TEST_F(QuestSceneReload, EveryControlThePointersLeadToIsInTheScene) {
+  Load(0);
+  ASSERT_TRUE(QuestManager::current);
+  const std::vector<tv::Handle<tv::GameObject>>& targets = QuestManager::current->ClickBtnArray;
+  ASSERT_EQ(targets.size(), static_cast<size_t>(QuestManager::kTargetCount));
+  for (const int index : {0, 1, 2, 3, 5, 7, 8, 9, 10, 13, 16, 17, 18, 21, 22, 29, 32})
+    EXPECT_TRUE(targets[static_cast<size_t>(index)]) << "pointer target " << index;
+  EXPECT_EQ(targets[QuestManager::kRewardTarget].Get(), canvas->Find("QuestButton"));
+}
+
 // The stage director's own count: a boss time-out and the stage restart it causes each raise the
 // counter the kill quests read, besides every monster killed meanwhile.
 TEST_F(QuestSceneReload, ATimeOutRaisesTheQuestKillCounterByTwo) {

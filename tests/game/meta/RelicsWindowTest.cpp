@@ -207,4 +207,85 @@ TEST_F(RelicsTest, HitPointRelicsRaiseTheHeroMaximumWithoutHealing) {
   EXPECT_EQ(health->Hp, 100.0);
 }
 
+TEST_F(RelicsTest, ABoxFindsTheOnlyMissingRelicWhateverItsStart) {
+  Open();
+  for (const int start : {0, 6, 7, 8, 14}) {
+    for (int r = 0; r < RelicsWindow::MaxRelics; ++r) SetLevel(r, r == 7 ? 0 : 3);
+    StoreInt("Gem", 300);
+    relics->FullRelicsCheck();
+    relics->WindowRefresh();
+    draws.PushInt(start);
+    tv::Input::Click(*ButtonAt("RelicsWindow/GemBuyBtn"));
+    EXPECT_EQ(PlayDataManager::GetRelicsLevel(7), 1) << "start " << start;
+    EXPECT_EQ(PlayDataManager::GetGem(), 0) << "start " << start;
+    EXPECT_EQ(TextAt("RelicsWindow/OpenWindow/EquipItemBox0/NameText"), "clover");  // relic 7
+  }
+  EXPECT_EQ(PlayDataManager::GetAllSpendGem(), 5 * 300);
+  EXPECT_EQ(TextAt("RelicsWindow/GemBuyBtn/GemBuyBtnText"), "Complete");
+  EXPECT_FALSE(ButtonAt("RelicsWindow/GemBuyBtn")->interactable);
+  EXPECT_EQ(TextAt("RelicsWindow/GemBuyBtn/GemBuyBtnCountText"), "Getting artifacts 15/15");
+  relics->RelicsOpen();  // all owned: nothing spent, nothing drawn
+  EXPECT_EQ(PlayDataManager::GetAllSpendGem(), 5 * 300);
+}
+
+TEST_F(RelicsTest, TenBoxGivesTenCopiesAndRevealsEveryCard) {
+  StoreInt("Gem", 4500);
+  Open();
+  const int drawn[] = {15, 15, 25, 18, 15, 20, 21, 22, 23, 24};
+  for (const int r : drawn) draws.PushInt(r);
+  tv::Input::Click(*ButtonAt("RelicsWindow/GemBuyBtnC"));
+  EXPECT_EQ(PlayDataManager::GetGem(), 0);
+  EXPECT_EQ(PlayDataManager::GetRelicsCount(15), 3);  // draws may repeat
+  int copies = 0;
+  for (int r = RelicsWindow::MaxRelics; r < RelicsWindow::MaxRelicsB; ++r) copies += PlayDataManager::GetRelicsCount(r);
+  EXPECT_EQ(copies, 10);
+  EXPECT_TRUE(Find("RelicsWindow/OpenWindow")->activeSelf());
+  EXPECT_FALSE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
+  EXPECT_FALSE(Find("RelicsWindow/OpenWindow/EquipItemBox9")->activeSelf());
+  RunSeconds(0.2);
+  for (int card = 0; card < 10; ++card) EXPECT_TRUE(Find("RelicsWindow/OpenWindow/EquipItemBox" + std::to_string(card))->activeSelf());
+  EXPECT_EQ(TextAt("RelicsWindow/OpenWindow/EquipItemBox2/NameText"), "land mine");
+  RunSeconds(1.0);
+  ASSERT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
+  tv::Input::Click(*ButtonAt("RelicsWindow/OpenWindow/CloseButton"));
+  EXPECT_FALSE(Find("RelicsWindow/OpenWindow")->activeSelf());
+}
+
+TEST_F(RelicsTest, BBoxGivesOneCopyAndAClosedWindowEndsItsReveal) {
+  StoreInt("Gem", 900);
+  Open();
+  draws.PushInt(19);
+  tv::Input::Click(*ButtonAt("RelicsWindow/GemBuyBtnB"));
+  EXPECT_EQ(PlayDataManager::GetRelicsCount(19), 1);
+  EXPECT_EQ(PlayDataManager::GetGem(), 450);
+  RunSeconds(0.5);
+  draws.PushInt(16);
+  tv::Input::Click(*ButtonAt("RelicsWindow/GemBuyBtnB"));  // a second box during the reveal
+  EXPECT_EQ(PlayDataManager::GetRelicsCount(16), 1);
+  EXPECT_EQ(PlayDataManager::GetGem(), 0);
+  RunSeconds(0.7);  // the first reveal would have ended by now; the second one runs alone
+  EXPECT_FALSE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
+  RunSeconds(0.5);
+  EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
+  draws.PushInt(17);
+  StoreInt("Gem", 450);
+  tv::Input::Click(*ButtonAt("RelicsWindow/GemBuyBtnB"));
+  EXPECT_FALSE(ButtonAt("RelicsWindow/GemBuyBtnB")->interactable);
+  Close();  // the reveal is cut short
+  Open();
+  EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
+}
+
+TEST_F(RelicsTest, RefusedBoxTakesNoGems) {
+  StoreInt("Gem", 5000);
+  Open();
+  Tamper("RelicsCount20", 7);  // the relic group refuses the grant
+  for (const char* box : {"RelicsWindow/GemBuyBtn", "RelicsWindow/GemBuyBtnB", "RelicsWindow/GemBuyBtnC"})
+    tv::Input::Click(*ButtonAt(box));
+  EXPECT_EQ(PlayDataManager::GetGem(), 5000);
+  EXPECT_EQ(PlayDataManager::GetAllSpendGem(), 0);
+  EXPECT_FALSE(Find("RelicsWindow/OpenWindow")->activeSelf());
+  EXPECT_TRUE(PlayDataManager::IsBanCheck());
+}
+
 }  // namespace

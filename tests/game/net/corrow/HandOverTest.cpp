@@ -116,6 +116,9 @@ TEST_F(HandOver, DisconnectedPutsAFreshAdapterInPlace) {
   EXPECT_TRUE(stream->closed);
   stream->End(std::make_error_code(std::errc::operation_canceled));
   EXPECT_TRUE(manager->is_connected());  // until the main thread has taken the event
+  const size_t free = CPacketBufferManager::available();
+  EXPECT_FALSE(manager->send(CPacket::create(6)));  // the ended connection refuses it...
+  EXPECT_EQ(CPacketBufferManager::available(), free - 1);  // ...and the packet is dropped
   journal.clear();
   Step();
   EXPECT_EQ(journal, std::vector<std::string>{"disconnected"});
