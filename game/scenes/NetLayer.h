@@ -17,4 +17,12 @@ void RegisterNetTemplates();
 // and the loop, which starts with the scene's first frame.
 WifiManager* BuildConnectivity(tv::GameObject* canvas);
 
+// Template path of one printed chat line.
+inline constexpr const char* kChatLineTemplate = "UI/ChatBtn";
+// Rows each ranking list shows.
+inline constexpr int kRankingRows = 20;
+// The chat window over the stage, the three ranking lists in the lobby's ranking window and
+// the daily rank-reward window among the stage windows (built before, as StageEventUI).
+void BuildOnlineWindows(tv::GameObject* canvas, tv::GameObject* rankingWindow);
+
 }  // namespace net_layer
