@@ -117,9 +117,11 @@ void BuildRankingLists(tv::GameObject* rankingWindow) {
   }
 }
 
-void BuildDayRewardWindow() {
+}  // namespace
+
+RankDayRewardWin* BuildDayRewardWindow() {
   StageEventUI* events = StageEventUI::current.Get();
-  if (!events) return;
+  if (!events) return nullptr;
   tv::GameObject* window = UiObject("RankDayRewardWin", &events->gameObject(), {0.0f, 0.0f}, {600.0f, 500.0f}, false);
   auto* reward = window->AddComponent<RankDayRewardWin>();
   reward->BossRankText = TextWidget("BossRankText", window, {0.0f, 120.0f}, {560.0f, 40.0f}, {}, 26)->handle<tv::Text>();
@@ -131,9 +133,9 @@ void BuildDayRewardWindow() {
     if (RankDayRewardWin* win = owner.Get()) win->OnCloseClick();
   });
   events->Rankdayrewardwin = owner;
+  return reward;
 }
 
-}  // namespace
 
 void BuildOnlineWindows(tv::GameObject* canvas, tv::GameObject* rankingWindow) {
   BuildChatWindow(canvas);
