@@ -24,6 +24,7 @@ struct ServerConnection {
   std::shared_ptr<ServerLink> link;
   double lastSent = 0.0;  // server time of the last frame sent on it
   std::int32_t sn = 0;    // the account the client named on this connection; 0 before it did
+  bool ended = false;     // its end has arrived: its last frames are handled, nothing is sent
   // What a chat client said of itself in its start info: its nickname and stage place.
   bool introduced = false;
   std::string nickname;
