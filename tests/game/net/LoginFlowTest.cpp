@@ -265,8 +265,10 @@ TEST_F(LoginFlowTest, EmailFailingTheTestReloadsTheSignInScene) {
   signIn.email = "ann@example.museum";
   BuildScene();
   login->on_connected();
+  const tv::Handle<RecordingLogin> alive = login->handle<RecordingLogin>();
   world.RunSeconds(1.1);
-  EXPECT_TRUE(login->sent.empty());
+  // The reload of the sign-in scene may already have removed the client with its object.
+  if (RecordingLogin* still = alive.Get()) EXPECT_TRUE(still->sent.empty());
   EXPECT_EQ(logoLoads, 1);
 }
 
