@@ -102,6 +102,8 @@ void BuildGameScene() {
   // The quest chain last: its pointers lead to controls of the windows above.
   quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+  // The chat window, the ranking lists in the ranking window and the daily reward window.
+  net_layer::BuildOnlineWindows(canvas, windows.menuWindows.size() > 9 ? windows.menuWindows[9] : nullptr);
   // The connectivity loop last: its first pass finds the toasts and the message box alive.
   net_layer::BuildConnectivity(canvas);
 }
