@@ -33,7 +33,8 @@ PVPINFO OwnHeroSnapshot() {
   info.skinIndex = Low8(PlayDataManager::GetCurrentSkinIndex());
   info.WeaponIndex = Low8(PlayDataManager::GetEquipSlot(0));
   info.shiedIndex = Low8(PlayDataManager::GetEquipSlot(1));
-  info.TotalSpeed = static_cast<float>(kSpeedBase + State(POWERTYPE::ATKSPEED_HERO) * kSpeedPerPoint);
+  // The term is rounded to single precision before the base is added, as the upload sends it.
+  info.TotalSpeed = static_cast<float>(State(POWERTYPE::ATKSPEED_HERO) * kSpeedPerPoint) + kSpeedBase;
   info.myHp = PlayDataManager::current ? PlayDataManager::current->GetPlayerTotalHp() : info.myHp;
   info.TotalDamage = State(POWERTYPE::BASEDAM_HERO) * State(POWERTYPE::BASEDAMPER_HERO);
   info.nCri = State(POWERTYPE::CRIPER_HERO);
@@ -47,7 +48,7 @@ PVPINFO OwnHeroSnapshot() {
   for (int slot = 0; slot < kSkillSlots; ++slot) {
     const int skill = PlayDataManager::GetEquipSkill(slot);
     info.skid.push_back(skill < 0 ? kEmptySkill : Low8(skill));
-    info.sklv.push_back(skill < 0 ? std::uint8_t{0} : Low8(PlayDataManager::GetSkillLvItem(skill)));
+    info.sklv.push_back(Low8(PlayDataManager::GetSkillLvItem(skill)));
   }
   return info;
 }

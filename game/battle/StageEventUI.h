@@ -42,6 +42,7 @@ class StageEventUI : public tv::Component {
   void OpenPVPWindow(int IsWin);
   // A duel's opponent is in place and its verdict not yet given.
   bool PVPRunning() const;
-  void OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem);
+  // Fills and shows the daily rank-reward window; false when no window was there to pay it.
+  bool OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem);
   void OnRankDayDestroy();
 };
