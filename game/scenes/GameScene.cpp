@@ -10,6 +10,7 @@
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
+#include "game/scenes/ShopLayer.h"
 #include "game/scenes/StageViewLayer.h"
 #include "game/scenes/UpgradeLayer.h"
 #include "game/shell/ClockAndOptions.h"
@@ -66,6 +67,10 @@ void BuildGameScene() {
   upgrade_layer::BuildGrowthPanels(growth, growth->GetComponent<HeroWindow>());
   upgrade_layer::BuildAchievementsPanel(windows.menuWindows[4]);
   upgrade_layer::BuildRelicsPanel(windows.menuWindows[7]);
+  // The shop in the shop window, the mission pass in its window, the buff panel on the lobby.
+  const shop_layer::ShopParts shop = shop_layer::BuildShop(windows.menuWindows[3]);
+  shop_layer::BuildBattlePass(windows.menuWindows[6]);
+  shop_layer::BuildAdsBuffs(canvas, shop.packs);
   shell_layer::BuildBottomMenu(canvas, windows);
   shell_layer::BuildBackKey(windows);
 

@@ -53,6 +53,8 @@ const std::vector<Field>& Fields() {
       {"servers.embedded", Kind::Flag, {}, [](Settings& s, bool v) { s.embeddedServers = v; }, {}},
       {"clock_url", Kind::Text, TextSetter<&Settings::clockUrl>(), {}, {}},
       {"ads_game_id", Kind::Text, TextSetter<&Settings::adsGameId>(), {}, {}},
+      {"ads_outcome", Kind::Text, TextSetter<&Settings::adsOutcome>(), {}, {}},
+      {"purchases_allow_test", Kind::Flag, {}, [](Settings& s, bool v) { s.allowTestPurchases = v; }, {}},
       {"ticker_base_url", Kind::Text, TextSetter<&Settings::tickerBaseUrl>(), {}, {}},
       {"store_update_url", Kind::Text, TextSetter<&Settings::storeUpdateUrl>(), {}, {}},
       {"store_review_url", Kind::Text, TextSetter<&Settings::storeReviewUrl>(), {}, {}},
@@ -287,6 +289,8 @@ Settings Settings::Defaults() {
   s.embeddedServers = true;
   s.clockUrl = "https://www.google.com/";
   s.adsGameId = "0000000";
+  s.adsOutcome = "finished";
+  s.allowTestPurchases = false;
   s.tickerBaseUrl = "https://api.bithumb.com";
   s.storeUpdateUrl = "https://play.google.com/store/apps/details?id=com.Quillmere.Dunmarrow";
   s.storeReviewUrl = "https://play.google.com";

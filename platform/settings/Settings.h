@@ -6,7 +6,8 @@
 // File keys (a dot is a nested object: {"prefs": {"cipher_seed": "..."}}):
 //   prefs.key_suffix_seed, prefs.cipher_seed, prefs.salt_hex (16 hex digits = 8 bytes),
 //   servers.login_host, servers.group_hosts (array of three), servers.ports.login, .data,
-//   .ranking, .chat (1..65535), servers.embedded (true/false), clock_url, ads_game_id,
+//   .ranking, .chat (1..65535), servers.embedded (true/false), clock_url, ads_game_id, ads_outcome,
+//   purchases_allow_test (true/false),
 //   ticker_base_url, store_update_url, store_review_url, signin_email, language,
 //   http.allow_loopback_plain (true/false).
 // Environment: TOLVARIN_ + the key in capitals with "_" for "." (TOLVARIN_PREFS_CIPHER_SEED,
@@ -38,6 +39,8 @@ struct Settings {
   bool embeddedServers = true;
   std::string clockUrl;        // any https site whose replies carry a "Date" header
   std::string adsGameId;
+  std::string adsOutcome;       // the local ads stand-in: "finished", "skipped" or "failed"
+  bool allowTestPurchases = false;  // the local purchase stand-in completes test purchases
   std::string tickerBaseUrl;   // scheme and host; the ticker appends "/public/ticker/" + coin
   std::string storeUpdateUrl;  // the whole address of the game's store page
   std::string storeReviewUrl;  // scheme and host; the review dialog appends its page path
