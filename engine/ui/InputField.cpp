@@ -56,6 +56,16 @@ size_t Utf8Length(std::string_view text) {
 void InputField::Store(std::string_view text, bool notify) {
   const size_t limit = characterLimit > 0 ? static_cast<size_t>(characterLimit) : text.size();
   std::string next = Utf8Prefix(text, limit);
+  if (byteLimit > 0) {
+    size_t end = 0;
+    for (size_t i = 0; i < next.size();) {
+      const size_t n = SequenceLength(next, i);
+      if (i + n > static_cast<size_t>(byteLimit)) break;
+      i += n;
+      end = i;
+    }
+    next.resize(end);
+  }
   if (next == text_) return;
   text_ = std::move(next);
   if (notify) onValueChanged.Invoke(text_);

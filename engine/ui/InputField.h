@@ -15,6 +15,9 @@ class InputField : public Selectable {
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
   int characterLimit = 0;
+  // A limit in UTF-8 bytes as well (0: none), for text that must fit a fixed-size message;
+  // a character is never cut.
+  int byteLimit = 0;
 
   const std::string& text() const { return text_; }
   // Cut to the limit; invalid UTF-8 bytes are dropped.

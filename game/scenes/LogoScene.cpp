@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
+#include "game/net/GoogleLogin.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/GameScenesInternal.h"
-#include "game/scenes/LocalLogin.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
 #include "game/shell/LoadingImage.h"
@@ -20,6 +20,9 @@ void BuildLogoScene() {
   tv::GameObject* canvas =
       scene_build::UiObject("Canvas", nullptr, {0.0f, 0.0f}, {scene_build::kCanvasWidth, scene_build::kCanvasHeight});
   scene_build::Label("Title", canvas, {0.0f, 300.0f}, {600.0f, 80.0f}, kStartGameMsg, 48);
+  // The lock layer covers the screen while signing in; the status line lies above it.
+  tv::GameObject* lock =
+      scene_build::UiObject("GoogleLoginLock", canvas, {0.0f, 0.0f}, {scene_build::kCanvasWidth, scene_build::kCanvasHeight});
   tv::Text* status = scene_build::TextWidget("ServerMsgText", canvas, {0.0f, -400.0f}, {600.0f, 50.0f}, {}, 24);
   shell_layer::BuildLobbyMsg(canvas);
 
@@ -27,6 +30,8 @@ void BuildLogoScene() {
   auto* loader = tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
   loader->loaing = overlay->handle<LoadingImage>();
 
-  auto* login = tv::GameObject::Create("Login")->AddComponent<LocalLogin>();
+  auto* login = tv::GameObject::Create("GoogleLogin")->AddComponent<GoogleLogin>();
+  login->GoogleLoginLock = lock->handle();
   login->ServerMsgText = status->handle<tv::Text>();
+  login->MakeLoginClients();
 }

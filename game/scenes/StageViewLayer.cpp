@@ -65,15 +65,15 @@ MapLoader* BuildMapLoader(tv::GameObject* canvas, tv::Camera* camera) {
 
 }  // namespace
 
-// The skill pad: four slot buttons over the bottom menu on the right, the auto button beside
-// them, and the place over the skill screen where change mode shows the pad.
+// The skill pad: four slot buttons over the bottom menu, right of the joystick, the auto button
+// above their right end, and the place over the skill screen where change mode shows the pad.
 SkillPadGroup* BuildSkillPad(tv::GameObject* canvas) {
   using scene_build::UiObject;
   tv::GameObject* manager = tv::GameObject::Create("SkillPadGroup", canvas);
   manager->SetActive(false);
   auto* pad = manager->AddComponent<SkillPadGroup>();
 
-  tv::GameObject* stagePlace = UiObject("SkillPadPlace", canvas, {90.0f, -440.0f}, {460.0f, 110.0f});
+  tv::GameObject* stagePlace = UiObject("SkillPadPlace", canvas, {160.0f, -470.0f}, {460.0f, 110.0f});
   tv::GameObject* changePlace = UiObject("SkillPadChangePlace", canvas, {0.0f, 120.0f}, {460.0f, 110.0f}, false);
   tv::GameObject* set = UiObject("SkillPad", stagePlace, {0.0f, 0.0f}, {460.0f, 110.0f});
   pad->PlayPar = {stagePlace->handle(), changePlace->handle()};
@@ -105,7 +105,7 @@ SkillPadGroup* BuildSkillPad(tv::GameObject* canvas) {
 
   tv::Handle<SkillPadGroup> padRef = pad->handle<SkillPadGroup>();
   tv::Button* autoButton =
-      scene_build::ButtonWidget("AutoSkillButton", stagePlace, {-290.0f, 0.0f}, {100.0f, 100.0f}, kMsgAuto, [padRef] {
+      scene_build::ButtonWidget("AutoSkillButton", stagePlace, {165.0f, 100.0f}, {100.0f, 80.0f}, kMsgAuto, [padRef] {
         if (SkillPadGroup* p = padRef.Get()) p->AutoBtnClick();
       });
   auto* fx = tv::GameObject::Create("AutoFx", &autoButton->gameObject())->AddComponent<tv::ParticleSystem>();

@@ -294,7 +294,7 @@ Settings Settings::Defaults() {
   s.tickerBaseUrl = "https://api.bithumb.com";
   s.storeUpdateUrl = "https://play.google.com/store/apps/details?id=com.Quillmere.Dunmarrow";
   s.storeReviewUrl = "https://play.google.com";
-  s.signinEmail = "player@localhost";
+  s.signinEmail = "player@localhost.test";
   s.language = "";
   s.allowLoopbackHttp = false;
   return s;

@@ -81,6 +81,14 @@ void GameServer::Broadcast(const Corrow::CPacket& frame) {
   for (auto& [id, connection] : connections_) Send(connection, frame);
 }
 
+int GameServer::SendToAccount(std::int32_t sn, const Corrow::CPacket& frame) {
+  int sent = 0;
+  for (auto& [id, connection] : connections_) {
+    if (connection.sn == sn && Send(connection, frame)) ++sent;
+  }
+  return sent;
+}
+
 void GameServer::Ping() {
   const Corrow::CPacket ping = NewFrame(Corrow::PING_REQ);
   for (auto& [id, connection] : connections_) {

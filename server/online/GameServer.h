@@ -65,6 +65,8 @@ class GameServer {
   bool Send(ServerConnection& connection, const Corrow::CPacket& frame);
   // Sends to every open connection, in the order they were accepted.
   void Broadcast(const Corrow::CPacket& frame);
+  // Sends to every open connection on which the client named account `sn`; returns how many.
+  int SendToAccount(std::int32_t sn, const Corrow::CPacket& frame);
   std::vector<const ServerConnection*> Connections() const;
   // Closes every connection (their ends arrive through Removed).
   void CloseAll();

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "game/net/corrow/CNetworkService.h"
+#include "game/net/corrow/PROTOCOL.h"
 #include "game/net/corrow/CUserToken.h"
 #include "game/net/corrow/IPeer.h"
 #include "platform/net/Tcp.h"
@@ -101,6 +102,16 @@ void GameServers::Stop() {
 
 void GameServers::Poll(double now) {
   for (GameServer* server : {&login_, &data_, &ranking_, &chat_}) server->Poll(now);
+}
+
+int GameServers::PushSuspension(std::int32_t sn) {
+  return data_.SendToAccount(sn, NewFrame(Corrow::SN_USER_BAN));
+}
+
+int GameServers::PushUpdateNotice(std::int32_t sn, bool required) {
+  Corrow::CPacket notice = NewFrame(Corrow::SAVE_UPDATE_REQ);
+  notice.push(static_cast<std::uint8_t>(required ? 1 : 0));
+  return data_.SendToAccount(sn, notice);
 }
 
 }  // namespace tv::server

@@ -45,6 +45,11 @@ class GameServers {
   // the pings that are due. `now` is the servers' clock in seconds.
   void Poll(double now);
 
+  // Messages the data server sends unasked, to every data connection of account `sn` (logic
+  // thread, between polls); each returns to how many connections it went.
+  int PushSuspension(std::int32_t sn);
+  int PushUpdateNotice(std::int32_t sn, bool required);
+
   // The ports in use (free ports resolved) while running.
   GameServerPorts ports() const { return ports_; }
   ServerDatabase& database() { return db_; }

@@ -3,12 +3,19 @@
 // ticker on 127.0.0.1 for a game whose ticker_base_url names it.
 //   tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N]
 //                   [--ranking-port N] [--chat-port N] [--ticker-port N]
+// Commands on standard input, one a line, for tests: "suspend SN" sends the suspension notice
+// and "update SN required|offered" the update notice to account SN's data connections.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/NumberText.h"
@@ -28,6 +35,49 @@ bool ParsePort(const std::string& text, std::uint16_t& port) {
   if (!value || *value < 0 || *value > 65535) return false;
   port = static_cast<std::uint16_t>(*value);
   return true;
+}
+
+// Lines typed on standard input, read on a thread of their own so the poll loop never waits.
+class CommandQueue {
+ public:
+  void Start() {
+    std::thread([this] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+      }
+    }).detach();
+  }
+  std::deque<std::string> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::string> lines_;
+};
+
+void RunCommand(tv::server::GameServers& servers, const std::string& line) {
+  std::istringstream words(line);
+  std::string command, snText, mode;
+  words >> command >> snText >> mode;
+  if (command.empty()) return;
+  const std::optional<int> sn = tv::text::ParseInt(snText);
+  int sent = -1;
+  if (command == "suspend" && sn && mode.empty()) {
+    sent = servers.PushSuspension(*sn);
+  } else if (command == "update" && sn && (mode == "required" || mode == "offered")) {
+    sent = servers.PushUpdateNotice(*sn, mode == "required");
+  }
+  if (sent < 0) {
+    std::fprintf(stderr, "tolvarin-server: unknown command \"%s\" (suspend SN | update SN required|offered)\n",
+                 line.c_str());
+    return;
+  }
+  std::printf("%s %d: %d connection(s)\n", command.c_str(), *sn, sent);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -103,8 +153,11 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::signal(SIGINT, [](int) { g_stop = 1; });
   std::signal(SIGTERM, [](int) { g_stop = 1; });
+  static CommandQueue commands;  // outlives main: its reader thread may still be waiting on input
+  commands.Start();
   const auto start = std::chrono::steady_clock::now();
   while (!g_stop) {
+    for (const std::string& line : commands.Take()) RunCommand(servers, line);
     servers.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -42,6 +42,8 @@ CREATE TABLE IF NOT EXISTS chat_lines(
   nickname TEXT NOT NULL,
   rank INTEGER NOT NULL,
   line TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS coupon_uses(
+  sn INTEGER PRIMARY KEY REFERENCES accounts(sn));
 )sql";
 
 // One prepared statement; values are bound, never spliced into the text.
@@ -282,6 +284,13 @@ std::optional<int> ServerDatabase::BanCode(std::int32_t sn) {
   find.Bind(1, std::int64_t{sn});
   if (!find.Row() || find.IsNull(0)) return std::nullopt;
   return static_cast<int>(find.Int(0));
+}
+
+bool ServerDatabase::UseCoupon(std::int32_t sn) {
+  if (!db_ || !FindAccount(sn)) return false;
+  Statement insert(db_, "INSERT OR IGNORE INTO coupon_uses(sn) VALUES (?1)");
+  insert.Bind(1, std::int64_t{sn});
+  return insert.Run() && sqlite3_changes(db_) == 1;
 }
 
 std::optional<std::int16_t> ServerDatabase::StoreSaveRecord(std::int32_t sn, std::span<const std::uint8_t> record) {

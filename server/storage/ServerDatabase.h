@@ -76,6 +76,9 @@ class ServerDatabase {
   bool SetBanCode(std::int32_t sn, int code);
   std::optional<int> BanCode(std::int32_t sn);
 
+  // Marks the account's coupon as used: true the first time for a known account, false after.
+  bool UseCoupon(std::int32_t sn);
+
   // Stores a new record for a known account; returns its version.
   std::optional<std::int16_t> StoreSaveRecord(std::int32_t sn, std::span<const std::uint8_t> record);
   std::optional<SaveRecord> LatestSaveRecord(std::int32_t sn);

@@ -78,6 +78,15 @@ TEST_F(BattleScreenshotScenario, ANormalStageShowsTheMapTheHeroItsPetsAndTheMons
   PetManager::current->PetSpawn();
   Step(64 * 8);  // the map is in, monsters have come
 
+  // The rig follows a point on the hero, from behind and above.
+  ASSERT_TRUE(CamFollow::current && CamFollow::current->target);
+  const tv::GameObject* hero = CamFollow::current->target->parent();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_TRUE(hero->CompareTag("Player"));
+  const tv::Vector3 eye = CamFollow::current->transform().position();
+  EXPECT_LT(eye.z, hero->transform().position().z);
+  EXPECT_GT(eye.y, hero->transform().position().y + 1.0f);
+
   auto* capture = tv::FindObjectOfType<Screencapture>();
   ASSERT_NE(capture, nullptr);
   ASSERT_TRUE(capture->camera);

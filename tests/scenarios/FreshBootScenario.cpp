@@ -1,8 +1,11 @@
 // A player's first start and a restart, driven frame by frame at the fixed step from the boot
-// scene to the battle scene.
+// scene to the battle scene, with the game servers on loopback (polled after every frame, the
+// traffic settled around the poll) for the sign-in of the new device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,15 +22,24 @@
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/device/Device.h"
+#include "platform/net/Traffic.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/services/SignIn.h"
+#include "platform/settings/Settings.h"
+#include "server/online/GameServers.h"
 
 namespace {
 
-// Boot: "GotoLogo" 1 s after the first frame (frame 65); the login scene starts the overlay
-// load on its first frame (66); 2 s of wait (frame 194) and the engine's 8 frames of
-// background load put the battle scene up at the end of frame 201, 3.140625 s in.
+using namespace std::chrono_literals;
+
+// Boot: "GotoLogo" 1 s after the first frame (frame 65). A device that holds its account's
+// progress starts the overlay load on the sign-in scene's first frame (66); 2 s of wait
+// (frame 194) and the engine's 8 frames of background load put the battle scene up at the end
+// of frame 201, 3.140625 s in. A new device first asks the login server, which adds the
+// connect, the request 1 s later and the reply.
 constexpr int kLogoFrame = 65;
 constexpr int kGameFrame = 201;
+constexpr int kLoadFrames = 128 + 8;  // from the overlay load's start to the battle scene
 
 class BootScenario : public ::testing::Test {
  protected:
@@ -40,9 +52,23 @@ class BootScenario : public ::testing::Test {
     tv::Device::SetResolution(1080, 1920, true);
     tv::Device::ClearQuitRequest();
     RegisterGameScenes();
+    // Each test is a new device: nobody is signed in to the games services yet.
+    tv::services::SignIn().SignOut();
+    servers_folder = std::filesystem::path(::testing::TempDir()) / ("tolvarin_boot_servers_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(servers_folder);
+    std::filesystem::create_directories(servers_folder);
+    ASSERT_TRUE(servers.Start(servers_folder, {}));
+    tv::Settings settings = tv::Settings::Defaults();
+    const tv::server::GameServerPorts ports = servers.ports();
+    settings.serverPorts = {ports.login, ports.data, ports.ranking, ports.chat};
+    tv::SetCurrentSettings(settings);
   }
   void TearDown() override {
     runtime.reset();
+    servers.Stop();
+    tv::net::WaitForTrafficSettled(5s);
+    tv::SetCurrentSettings(tv::Settings::Defaults());
+    std::filesystem::remove_all(servers_folder);
     tv::Prefs().CloseWithoutSave();
     tv::Prefs().DeleteAll();
     std::filesystem::remove(file);
@@ -56,7 +82,21 @@ class BootScenario : public ::testing::Test {
     tv::SceneManager::LoadScene(kBootSceneName);
   }
   void Step(int frames) {
-    for (int i = 0; i < frames; ++i) runtime->Step(tv::Runtime::kDefaultStep);
+    for (int i = 0; i < frames; ++i) {
+      runtime->Step(tv::Runtime::kDefaultStep);
+      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+      servers.Poll(runtime->unscaledTime());
+      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+    }
+  }
+  // Frames until `done` holds (at most `limit`).
+  int StepUntil(const std::function<bool()>& done, int limit) {
+    int frames = 0;
+    while (!done() && frames < limit) {
+      Step(1);
+      ++frames;
+    }
+    return frames;
   }
   // The program stops and starts again from its stored file.
   void Restart() {
@@ -88,6 +128,8 @@ class BootScenario : public ::testing::Test {
   }
 
   std::filesystem::path file;
+  std::filesystem::path servers_folder;
+  tv::server::GameServers servers;
   std::unique_ptr<tv::Runtime> runtime;
 };
 
@@ -103,8 +145,15 @@ TEST_F(BootScenario, FreshProfileReachesTheBattleSceneWithTheStartingValues) {
   EXPECT_EQ(tv::SceneManager::ActiveSceneName(), kBootSceneName);
   Step(1);
   EXPECT_EQ(tv::SceneManager::ActiveSceneName(), kLogoSceneName);
-  Step(1);  // the login scene's first frame: the starting kit, then the overlay load
+  Step(1);  // the sign-in scene's first frame: signed in, no account yet, the login server is asked
+  EXPECT_EQ(PlayDataManager::GetEquipItem(0, 1), -1);
+  EXPECT_EQ(PlayDataManager::GetEmail(), tv::Settings::Defaults().signinEmail);
+  // The serial number and the starting kit come with the login server's reply.
+  const int replyFrames = StepUntil([] { return PlayDataManager::GetEquipItem(0, 1) != -1; }, 200);
   EXPECT_EQ(PlayDataManager::GetEquipItem(0, 1), 0);
+  EXPECT_EQ(PlayDataManager::GetSN(), 1);
+  EXPECT_EQ(PlayDataManager::GetDataServerNum(), 0);
+  EXPECT_GT(replyFrames, 64);  // the request goes 1 s after the connection is up
   LoadingImage* overlay = tv::FindObjectOfType<LoadingImage>();
   ASSERT_NE(overlay, nullptr);  // shown
   EXPECT_EQ(overlay->MainText->text, "Please Wait..");
@@ -112,11 +161,11 @@ TEST_F(BootScenario, FreshProfileReachesTheBattleSceneWithTheStartingValues) {
   Step(128 + 4);  // two seconds of wait, then four frames of loading
   EXPECT_EQ(overlay->LoadText->text, "45%");
 
-  Step(kGameFrame - kLogoFrame - 2 - 132);
+  Step(kLoadFrames - 128 - 4 - 2);
   EXPECT_EQ(tv::SceneManager::ActiveSceneName(), kLogoSceneName);
   Step(1);
   ASSERT_EQ(tv::SceneManager::ActiveSceneName(), kGameSceneName);
-  EXPECT_DOUBLE_EQ(runtime->unscaledTime(), kGameFrame / 64.0);
+  EXPECT_DOUBLE_EQ(runtime->unscaledTime(), (kLogoFrame + 1 + replyFrames + kLoadFrames - 1) / 64.0);
 
   ExpectStartingValuesAndConsistentSums();
   Step(1);
@@ -135,7 +184,8 @@ TEST_F(BootScenario, FreshProfileReachesTheBattleSceneWithTheStartingValues) {
 
 TEST_F(BootScenario, RestartWithTheSameProfileKeepsEverything) {
   Start();
-  Step(kGameFrame + 1);
+  StepUntil([] { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }, 600);
+  Step(1);
   ASSERT_EQ(tv::SceneManager::ActiveSceneName(), kGameSceneName);
   ASSERT_TRUE(PlayDataManager::AddGold(1234567.0));
   const int goods0 = SecurityPrefs::GetInt("goods0", -1);
@@ -152,7 +202,8 @@ TEST_F(BootScenario, RestartWithTheSameProfileKeepsEverything) {
 
 TEST_F(BootScenario, SuspendedAccountQuitsSixSecondsAfterTheBattleSceneComesUp) {
   Start();
-  Step(kGameFrame + 1);
+  StepUntil([] { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }, 600);
+  Step(1);
   SecurityPrefs::SetInt("Ban", 3);
 
   Restart();

@@ -18,6 +18,7 @@
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/text/NumberText.h"
+#include "tests/scenarios/SignedInDevice.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ double ShownPower() { return tv::text::ParseDouble(PowerManager::current->TopUIP
 
 TEST(GrowthScenario, GoldEarnedOnStagesBuysUpgradesAndCombatPowerRises) {
   tv::Prefs().DeleteAll();
+  scenario::SignedInDevice();
   tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
   tv::Random::Seed(3);
   RegisterGameScenes();

@@ -15,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/net/DataServer.h"
+#include "game/net/corrow/PROTOCOL.h"
+#include "tests/game/net/FakeNetwork.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/prefs/PrefStore.h"
@@ -90,8 +92,12 @@ class FreshStore : public ::testing::Test {
   FreshStore() {
     tv::SetCurrentSettings(tv::Settings::Defaults());
     tv::Prefs().DeleteAll();
+    ServerMain::UseNetwork(&network_);
   }
-  ~FreshStore() override { tv::Prefs().DeleteAll(); }
+  ~FreshStore() override {
+    ServerMain::UseNetwork(nullptr);
+    tv::Prefs().DeleteAll();
+  }
 
   static std::string StoredText(std::string_view key) {
     return tv::Prefs().GetString(ReferenceEntry(tv::CurrentSettings()).Name(key), "");
@@ -106,6 +112,9 @@ class FreshStore : public ::testing::Test {
     text[text.size() / 2] = text[text.size() / 2] == 'A' ? 'B' : 'A';
     PutStoredText(key, text);
   }
+
+  // Server clients a test makes stay off the network: their connects never complete.
+  nettest::FakeNetwork network_;
 };
 
 // The stored checksum of a goods group (BanDoubleGroup: the double-valued one) and its sum
@@ -129,7 +138,15 @@ class RecordingDataServer : public DataServer {
   std::vector<Report> reports;
 
  protected:
-  void SendUserBan(int sn, unsigned char ty) override { reports.push_back({sn, ty}); }
+  bool Send(Corrow::PooledPacket packet) override {
+    Corrow::CPacket& msg = *packet;
+    if (msg.protocol_id() != Corrow::SN_USER_BAN) return true;
+    Corrow::CPacket copy(msg.buffer(), nullptr);
+    copy.pop_protocol_id();
+    const int sn = copy.pop_int32();
+    reports.push_back({sn, copy.pop_byte()});
+    return true;
+  }
 };
 
 }  // namespace statetest

@@ -12,7 +12,9 @@
 #include <future>
 #include <mutex>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "game/net/corrow/CNetworkService.h"
@@ -31,22 +33,36 @@ class ServerProcess {
  public:
   explicit ServerProcess(const fs::path& data) {
     int out[2];
-    if (pipe(out) != 0) return;
+    int in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
     const std::string dataText = data.string();
     const char* argv[] = {TOLVARIN_SERVER, "--data", dataText.c_str(), "--login-port", "0", "--data-port", "0",
                           "--ranking-port", "0", "--chat-port", "0", nullptr};
     if (posix_spawn(&pid_, TOLVARIN_SERVER, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    close(in[0]);
     output_ = fdopen(out[0], "r");
+    input_ = fdopen(in[1], "w");
   }
   ~ServerProcess() {
     if (pid_ > 0) Stop();
     if (output_) fclose(output_);
+    if (input_) fclose(input_);
+  }
+  // A command line on the program's standard input, and the line it answers with.
+  std::string Tell(const std::string& command) {
+    if (!input_ || !output_) return {};
+    std::fputs((command + "\n").c_str(), input_);
+    std::fflush(input_);
+    char line[256];
+    return fgets(line, sizeof line, output_) ? std::string(line) : std::string();
   }
   // "login" -> port, from the four lines the program prints when it is up.
   std::map<std::string, std::uint16_t> Ports() {
@@ -73,6 +89,69 @@ class ServerProcess {
  private:
   pid_t pid_ = -1;
   FILE* output_ = nullptr;
+  FILE* input_ = nullptr;
+};
+
+// A client connection that keeps every frame it receives.
+class FrameClient {
+ public:
+  explicit FrameClient(std::uint16_t port) {
+    std::promise<std::shared_ptr<Corrow::CUserToken>> connected;
+    auto token = connected.get_future();
+    auto frames = frames_;
+    tv::net::Network::System().Connect(
+        {"127.0.0.1", false}, port, [&connected, frames](const std::error_code&, std::shared_ptr<tv::net::TcpStream> s) {
+          if (!s) {
+            connected.set_value(nullptr);
+            return;
+          }
+          connected.set_value(Corrow::CNetworkService::on_connect_completed(
+              std::move(s), [frames](const std::shared_ptr<Corrow::CUserToken>& t) { t->set_peer(std::make_shared<Peer>(frames)); }));
+        });
+    link_ = token.get();
+  }
+  ~FrameClient() {
+    if (link_) link_->disconnect();
+  }
+  bool Send(const Corrow::CPacket& frame) { return link_ && link_->send(frame); }
+  // The first received frame of `protocol` (waiting up to 5 s), read past its identifier.
+  std::optional<Corrow::CPacket> Wait(std::int16_t protocol) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 5s) {
+      {
+        std::lock_guard lock(frames_->mutex);
+        for (const Corrow::CPacket::Buffer& b : frames_->received) {
+          Corrow::CPacket packet(b, nullptr);
+          if (packet.pop_protocol_id() == protocol) return packet;
+        }
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Frames {
+    std::mutex mutex;
+    std::vector<Corrow::CPacket::Buffer> received;
+  };
+  class Peer : public Corrow::IPeer {
+   public:
+    explicit Peer(std::shared_ptr<Frames> f) : frames_(std::move(f)) {}
+    void on_message(Corrow::Const<Corrow::CPacket::Buffer> frame) override {
+      std::lock_guard lock(frames_->mutex);
+      frames_->received.push_back(frame.Value);
+    }
+    void on_removed() override {}
+    bool send(const Corrow::CPacket&) override { return false; }
+    void disconnect() override {}
+    void process_user_operation(Corrow::CPacket&) override {}
+
+   private:
+    std::shared_ptr<Frames> frames_;
+  };
+  std::shared_ptr<Frames> frames_ = std::make_shared<Frames>();
+  std::shared_ptr<Corrow::CUserToken> link_;
 };
 
 // Asks the login server at `port` for the account of `email`; the serial number, or -1.
@@ -160,6 +239,39 @@ TEST(ServerProgram, ListensAnswersKeepsItsDatabaseAndStopsOnSigterm) {
     ASSERT_EQ(ports.size(), 4u);
     EXPECT_EQ(SignIn(ports.at("login"), "second@example.com"), 2);
     EXPECT_EQ(again.Stop(), 0);
+  }
+  std::error_code ec;
+  fs::remove_all(data, ec);
+}
+
+TEST(ServerProgram, SendsTheSuspensionAndUpdateNoticesWhenTold) {
+  char pattern[] = "/tmp/tv-server-notices-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path data = pattern;
+  {
+    ServerProcess server(data);
+    const auto ports = server.Ports();
+    ASSERT_EQ(ports.size(), 4u);
+    FrameClient client(ports.at("data"));
+    Corrow::CPacket first;
+    first.set_protocol(Corrow::SAVE_FIRST_REQ);
+    first.push(std::int32_t{7});
+    first.push(std::int16_t{3});
+    ASSERT_TRUE(client.Send(first));
+    // The request is handled by the program's next poll; until then account 7 has no connection.
+    std::string answer;
+    for (int i = 0; i < 500 && answer != "suspend 7: 1 connection(s)\n"; ++i) {
+      answer = server.Tell("suspend 7");
+      if (answer != "suspend 7: 1 connection(s)\n") std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(answer, "suspend 7: 1 connection(s)\n");
+    EXPECT_TRUE(client.Wait(Corrow::SN_USER_BAN));
+    EXPECT_EQ(server.Tell("update 7 required"), "update 7: 1 connection(s)\n");
+    std::optional<Corrow::CPacket> update = client.Wait(Corrow::SAVE_UPDATE_REQ);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->pop_byte(), 1);
+    EXPECT_EQ(server.Tell("update 8 offered"), "update 8: 0 connection(s)\n");
+    EXPECT_EQ(server.Stop(), 0);
   }
   std::error_code ec;
   fs::remove_all(data, ec);

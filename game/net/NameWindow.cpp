@@ -1,0 +1,28 @@
+#include "game/net/NameWindow.h"
+
+#include <string>
+
+#include "game/net/SaveRecord.h"
+#include "game/shell/ShellMsg.h"
+#include "game/shell/SystemMsgMgr.h"
+#include "game/state/PlayDataManager.h"
+
+void NameWindow::Awake() {
+  if (tv::InputField* input = nameinput.Get()) input->byteLimit = save_record::kMaxNicknameBytes;
+}
+
+void NameWindow::OnOpenClick() {
+  const tv::InputField* input = nameinput.Get();
+  const std::string typed = input ? input->text() : std::string();
+  if (tv::Text* question = CompMsg.Get()) question->text = "[" + typed + "]" + ShellMsg(kConfirmMsg);
+  if (tv::GameObject* panel = CompObj.Get()) panel->SetActive(true);
+}
+
+void NameWindow::OnClick() {
+  if (SystemMsgMgr* toasts = SystemMsgMgr::current.Get()) toasts->AddMsg(ShellMsg(kCompleteMsg));
+  const tv::InputField* input = nameinput.Get();
+  PlayDataManager::SetUserName(input ? input->text() : std::string());
+  gameObject().SetActive(false);
+  // The chat window and its client pick the new name up once they exist (chat start
+  // information); until then the name waits in the store.
+}

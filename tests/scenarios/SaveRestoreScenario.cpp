@@ -1,0 +1,118 @@
+// Two devices, one account, over real sockets on loopback: a fresh device signs in, gets its
+// serial number, plays and uploads its record; a second fresh device signed in with the same
+// e-mail gets the record back from the data server and shows the same progress.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "game/net/DataServer.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/PlayDataManager.h"
+#include "platform/device/Device.h"
+#include "platform/net/Traffic.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/services/SignIn.h"
+#include "platform/settings/Settings.h"
+#include "server/online/GameServers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class SaveRestoreScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) / ("tolvarin_restore_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "servers");
+    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
+    tv::Device::ClearQuitRequest();
+    RegisterGameScenes();
+    ASSERT_TRUE(servers.Start(folder / "servers", {}));
+    tv::Settings settings = tv::Settings::Defaults();
+    const tv::server::GameServerPorts ports = servers.ports();
+    settings.serverPorts = {ports.login, ports.data, ports.ranking, ports.chat};
+    tv::SetCurrentSettings(settings);
+  }
+  void TearDown() override {
+    runtime.reset();
+    tv::Prefs().CloseWithoutSave();
+    tv::Prefs().DeleteAll();
+    servers.Stop();
+    tv::net::WaitForTrafficSettled(5s);
+    tv::SetCurrentSettings(tv::Settings::Defaults());
+    tv::Device::ClearSystemLanguageOverride();
+    fs::remove_all(folder);
+  }
+
+  // A new device: an empty store of its own, nobody signed in, the boot scene.
+  void StartDevice(const std::string& name) {
+    runtime.reset();
+    tv::Prefs().CloseWithoutSave();
+    ASSERT_TRUE(tv::Prefs().Open(folder / (name + ".db")));
+    tv::services::SignIn().SignOut();
+    runtime = std::make_unique<tv::Runtime>();
+    tv::SceneManager::LoadScene(kBootSceneName);
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      runtime->Step(tv::Runtime::kDefaultStep);
+      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+      servers.Poll(runtime->unscaledTime());
+      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+    }
+  }
+  bool StepUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 64) && !done(); ++i) Step(1);
+    return done();
+  }
+  static bool InBattleScene() { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }
+  // "Gold …  Gems …  Clover …  Lv.…  Stage …": the progress part of the status line.
+  static std::string Progress() {
+    const std::string line = StatusLine();
+    return line.substr(0, line.find("  ("));
+  }
+
+  fs::path folder;
+  tv::server::GameServers servers;
+  std::unique_ptr<tv::Runtime> runtime;
+};
+
+TEST_F(SaveRestoreScenario, SecondDeviceOfTheAccountGetsTheRecordBack) {
+  StartDevice("first");
+  ASSERT_TRUE(StepUntil(InBattleScene, 15.0));
+  const int sn = PlayDataManager::GetSN();
+  EXPECT_EQ(sn, 1);
+  // Play: gold, three levels, the twelfth stage.
+  ASSERT_TRUE(PlayDataManager::AddGold(987654.0));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(PlayDataManager::AddLevel());
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(PlayDataManager::AddMaxStageLevel());
+  PlayDataManager::SetStageLevel(12);
+  // The save-cycle client uploads 10 s after it connected.
+  ASSERT_TRUE(StepUntil([&] { return servers.database().LatestSaveRecord(sn).has_value(); }, 20.0));
+  Step(64);  // the reply, and the top bar's refresh
+  EXPECT_EQ(PlayDataManager::GetSaveFileVr(), 1) << "the upload's reply";
+
+  StartDevice("second");
+  ASSERT_TRUE(StepUntil(InBattleScene, 20.0));
+  Step(64);
+  EXPECT_EQ(PlayDataManager::GetSN(), sn);
+  EXPECT_EQ(PlayDataManager::GetGold(), 987654.0);
+  EXPECT_EQ(PlayDataManager::GetLevel(), 4);
+  EXPECT_EQ(PlayDataManager::GetMaxStageLevel(), 12);
+  EXPECT_EQ(PlayDataManager::GetStageLevel(), 12);
+  EXPECT_EQ(PlayDataManager::GetEmail(), tv::Settings::Defaults().signinEmail);
+  EXPECT_FALSE(PlayDataManager::IsBanCheck());
+  // The battle scene shows it as the first device had it.
+  EXPECT_EQ(Progress(), "Gold 9876b  Gems 0  Clover 0  Lv.4  Stage 12");
+}
+
+}  // namespace
