@@ -1,16 +1,15 @@
 #include "game/meta/SaveReport.h"
 
-#include "base/Log.h"
 #include "game/net/DataServer.h"
-#include "platform/text/NumberText.h"
 
 namespace save_report {
 
 void CashBuy(int weight) {
-  if (!DataServer::current) return;
-  tv::Log::Info("DataServer: purchase weight " + tv::text::FormatInt(weight) + " to report");
+  if (DataServer* server = DataServer::current.Get()) server->SAVE_CASH_BUY_REQ_SEND(weight);
 }
 
-void AddSaveTimer(float /*seconds*/) {}
+void AddSaveTimer(float seconds) {
+  if (DataServer* server = DataServer::current.Get()) server->AddSaveTimer(seconds);
+}
 
 }  // namespace save_report
