@@ -43,25 +43,32 @@ class ShopTest : public metatest::MetaWorld {
 };
 
 TEST_F(ShopTest, BoxesChargeTheirPriceAndCountTheirAchievement) {
+  enum class Box { Equip, Skill, Pet };
   const struct {
-    bool (RandomBoxWindow::*open)(int);
+    Box kind;
     int box;
     int price;
     int draws;
     int achievement;
   } cases[] = {
-      {&RandomBoxWindow::EquipItemOpen, 0, 50, 1, 6},     {&RandomBoxWindow::EquipItemOpen, 1, 500, 10, 6},
-      {&RandomBoxWindow::EquipItemOpen, 5, 2500, 50, 6},  {&RandomBoxWindow::EquipItemOpen, 8, 4250, 50, 6},
-      {&RandomBoxWindow::EquipItemOpen, 9, 50, 1, 6},     {&RandomBoxWindow::EquipItemOpen, -1, 50, 1, 6},
-      {&RandomBoxWindow::SkillItemOpen, 0, 200, 1, 12},   {&RandomBoxWindow::SkillItemOpen, 3, 200, 1, 12},
-      {&RandomBoxWindow::SkillItemOpen, 1, 2000, 10, 12}, {&RandomBoxWindow::PetItemOpen, -1, 200, 1, 10},
-      {&RandomBoxWindow::PetItemOpen, 2, 10000, 50, 10},
+      {Box::Equip, 0, 50, 1, 6},     {Box::Equip, 1, 500, 10, 6},   {Box::Equip, 5, 2500, 50, 6},
+      {Box::Equip, 8, 4250, 50, 6},  {Box::Equip, 9, 50, 1, 6},     {Box::Equip, -1, 50, 1, 6},
+      {Box::Skill, 0, 200, 1, 12},   {Box::Skill, 3, 200, 1, 12},   {Box::Skill, 1, 2000, 10, 12},
+      {Box::Pet, -1, 200, 1, 10},    {Box::Pet, 2, 10000, 50, 10},
+  };
+  const auto open = [this](Box kind, int box) {
+    switch (kind) {
+      case Box::Equip: return parts.boxes->EquipItemOpen(box);
+      case Box::Skill: return parts.boxes->SkillItemOpen(box);
+      case Box::Pet: break;
+    }
+    return parts.boxes->PetItemOpen(box);
   };
   OpenShop(0);
   for (const auto& c : cases) {
     SetGems(c.price);  // exactly the price is enough
     const int before = PDM::GetAchievements(c.achievement);
-    EXPECT_TRUE((parts.boxes->*c.open)(c.box)) << c.box;
+    EXPECT_TRUE(open(c.kind, c.box)) << c.box;
     EXPECT_EQ(PDM::GetGem(), 0) << c.box;
     EXPECT_EQ(PDM::GetAchievements(c.achievement) - before, c.draws) << c.box;
     EXPECT_EQ(parts.boxes->RewardItemList.size(), static_cast<size_t>(c.draws)) << c.box;
@@ -70,7 +77,7 @@ TEST_F(ShopTest, BoxesChargeTheirPriceAndCountTheirAchievement) {
 
     SetGems(c.price - 1);
     const size_t toastsBefore = toasts->shownMsgs.size();
-    EXPECT_FALSE((parts.boxes->*c.open)(c.box)) << c.box;
+    EXPECT_FALSE(open(c.kind, c.box)) << c.box;
     EXPECT_EQ(PDM::GetGem(), c.price - 1) << c.box;
     EXPECT_EQ(toasts->shownMsgs.size(), toastsBefore + 1) << c.box;
     EXPECT_EQ(LastToast(), "Not enough jewel") << c.box;
