@@ -4,6 +4,7 @@
 #include "game/battle/HitFeedbackTemplates.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
+#include "game/scenes/CouponLayer.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/QuestLayer.h"
 #include "game/scenes/MetaWindows.h"
@@ -85,6 +86,7 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  coupon_layer::BuildCouponWindow(canvas, windows.options);
   meta_layer::BuildRoulette(canvas);
   meta_layer::BuildPriceTicker(canvas);
   // The quest chain last: its pointers lead to controls of the windows above.
