@@ -127,6 +127,9 @@ TEST_F(CouponScenario, AGeneratedCodeIsRedeemedOnceAndASecondTryIsRefused) {
   tv::services::SignIn().SignOut();
   tv::SceneManager::LoadScene(kBootSceneName);
   ASSERT_TRUE(StepUntil(Connected, 20.0));
+  // The client names its account a second after connecting; a player takes longer than that
+  // to reach the coupon window.
+  Step(2 * 64);
   CouponSendWin* coupon = OpenCouponWindow();
   ASSERT_NE(coupon, nullptr);
 
@@ -145,6 +148,7 @@ TEST_F(CouponScenario, AGeneratedCodeIsRedeemedOnceAndASecondTryIsRefused) {
   tv::SceneManager::LoadScene(kGameSceneName);
   Step(1);
   ASSERT_TRUE(StepUntil(Connected, 20.0));
+  Step(2 * 64);
   coupon = OpenCouponWindow();
   ASSERT_NE(coupon, nullptr);
   EXPECT_FALSE(coupon->Isspend);
