@@ -1,6 +1,7 @@
 #include "game/coupon/CouponSendWin.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/Log.h"
@@ -52,7 +53,10 @@ DataServer* ConnectedDataServer() {
 
 }  // namespace
 
-void CouponSendWin::Awake() { CodeList.insert(CodeList.end(), coupon::ShippedDigests().begin(), coupon::ShippedDigests().end()); }
+void CouponSendWin::Awake() {
+  const std::vector<coupon::CodeDigest>& shipped = coupon::ShippedDigests();
+  CodeList.insert(CodeList.end(), shipped.begin(), shipped.end());
+}
 
 void CouponSendWin::SendSuc() {
   if (Isspend) {
