@@ -5,13 +5,15 @@
 // spin button it presses once it has seen it; now and then it spends its gold in the growth
 // window and claims achievements (GrowthHabit); it follows the quest chain,
 // claiming done quests and following the tutorial pointers (QuestHabit); it turns auto-skill
-// back on when the skill pad shows it off (AutoSkillHabit).
+// back on when the skill pad shows it off (AutoSkillHabit); it enters the dungeons it can pay
+// for and closes result windows (StageSelectHabit).
 #include <cstdint>
 #include <random>
 
 #include "app/AutoSkillHabit.h"
 #include "app/GrowthHabit.h"
 #include "app/QuestHabit.h"
+#include "app/StageSelectHabit.h"
 
 namespace tolvarin {
 
@@ -31,8 +33,10 @@ class Player {
   std::mt19937_64 random_;
   GrowthHabit growth_{random_};
   QuestHabit quest_{random_};
+  StageSelectHabit stageSelect_{random_};
   bool growthBusy_ = false;
   bool questBusy_ = false;
+  bool stageSelectBusy_ = false;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed

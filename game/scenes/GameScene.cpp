@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 #include "game/battle/CamFollow.h"
 #include "game/battle/HitFeedbackTemplates.h"
+#include "game/meta/Roulette.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/CouponLayer.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
+#include "game/scenes/StageSelectLayer.h"
 #include "game/scenes/StageViewLayer.h"
 #include "game/scenes/UpgradeLayer.h"
 #include "game/shell/ClockAndOptions.h"
@@ -78,6 +80,8 @@ void BuildGameScene() {
   // The stage: director, hero, pets, HUD and the stage windows, under the lobby screens.
   battle_layer::BuildStage(canvas, view.maps);
   stage_view::FollowHero(view.rig);
+  // The chapter window and the dungeon windows (in the dungeon menu), entered from the HUD.
+  stage_select::BuildStageSelection(canvas, windows.menuWindows[5]);
 
   // The lobby clock and energy, play time, the power-save cover and the developer tools,
   // hooked into the options window.
@@ -87,7 +91,9 @@ void BuildGameScene() {
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
   coupon_layer::BuildCouponWindow(canvas, windows.options);
-  meta_layer::BuildRoulette(canvas);
+  Roulette* roulette = meta_layer::BuildRoulette(canvas);
+  // The result window hands soul-tower clears to the roulette.
+  stage_select::BuildResultWindows(canvas, roulette);
   meta_layer::BuildPriceTicker(canvas);
   // The quest chain last: its pointers lead to controls of the windows above.
   quest_layer::BuildQuestLayer(canvas);

@@ -28,6 +28,7 @@
 #include "game/battle/StageEventUI.h"
 #include "game/battle/StageUIInfo.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/meta/RewardSlotTemplate.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/StageViewLayer.h"
 #include "game/state/GameDataManager.h"
@@ -64,7 +65,14 @@ class BattleWorld : public ::testing::Test {
     cameraObject->transform().LookAt({0.0f, 0.0f, 0.0f});
     auto* camera = cameraObject->AddComponent<tv::Camera>();
     cameraObject->AddComponent<CamFollow>()->MainCam = camera->handle<tv::Camera>();
-    results = tv::GameObject::Create("ResultWindow")->AddComponent<ResultWindow>();
+    tv::GameObject* resultObject = tv::GameObject::Create("ResultWindow");
+    results = resultObject->AddComponent<ResultWindow>();
+    tv::GameObject* resultGroup = tv::GameObject::Create("WindowObject", resultObject);
+    resultGroup->SetActive(false);
+    results->WindowObject = resultGroup->handle();
+    results->ResultSlotItem = tv::GameObject::Create("ResultSlotItem", resultGroup)->handle();
+    EnsureRewardSlotTemplate();
+    results->ResultSlotItemPrefab = meta_templates::kRewardSlot;
     maps = tv::GameObject::Create("MapLoader")->AddComponent<MapLoader>();
     maps->SkyBoxList = {tv::Material::Create("Sky/Day", "Skybox")};
     canvas = tv::GameObject::Create("Canvas");
@@ -102,6 +110,8 @@ class BattleWorld : public ::testing::Test {
   static Playermovement& Hero() { return *Playermovement::current; }
   static HealthObject& HeroHealth() { return *Playermovement::current->PlayerHealth; }
   static std::string Msg(int index) { return LanguageMgr::current->GetMsg(index); }
+  // The reward slots the last stage result listed.
+  size_t ResultSlots() const { return results->ResultSlotItem ? results->ResultSlotItem->children().size() : 0; }
   static bool Shown(const tv::Handle<tv::GameObject>& object) { return object && object->activeInHierarchy(); }
   static std::string TextOf(const tv::Handle<tv::Text>& text) { return text ? text->text : std::string(); }
 

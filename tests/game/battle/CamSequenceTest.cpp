@@ -39,12 +39,11 @@ TEST_F(CamSequenceTest, TheClearTakesAboutThreePointThreeSecondsThenTheNextStage
   RunSeconds(0.8);
   EXPECT_FLOAT_EQ(tv::Time::timeScale(), 0.1f);
   RunSeconds(0.4);
-  EXPECT_EQ(results->opened, 0);
+  EXPECT_EQ(ResultSlots(), 0u);
   EXPECT_EQ(PlayDataManager::GetStageLevel(), 3);
   RunSeconds(0.15);
   EXPECT_FLOAT_EQ(tv::Time::timeScale(), 1.0f);
-  EXPECT_EQ(results->opened, 1);
-  EXPECT_EQ(results->lastOpened, STAGETYPE::NORMAL);
+  EXPECT_EQ(ResultSlots(), 2u) << "the boss clear's result lists gold and clover";
   EXPECT_EQ(PlayDataManager::GetStageLevel(), 4);
   EXPECT_EQ(Director().GetStageMode(), STAGETYPE::NORMAL);
   EXPECT_EQ(Director().GetCurrentStage(), 4) << "the next stage starts at the raised level";
@@ -57,7 +56,7 @@ TEST_F(CamSequenceTest, AClearWhoseStageWasReplacedMeanwhileEndsItsSlowMotionOnl
   Director().StageStart(STAGETYPE::FLOW, 1);
   RunSeconds(4.0);
   EXPECT_FLOAT_EQ(tv::Time::timeScale(), 1.0f);
-  EXPECT_EQ(results->opened, 0);
+  EXPECT_EQ(ResultSlots(), 0u);
   EXPECT_EQ(PlayDataManager::GetStageLevel(), 3);
   EXPECT_EQ(Director().GetStageMode(), STAGETYPE::FLOW);
 }

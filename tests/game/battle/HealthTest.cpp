@@ -122,8 +122,8 @@ TEST_F(HealthTest, SoulTowerBossDeathOpensItsResultAndReturnsToTheNormalStageInT
   tv::GameObject* boss = Director().SpawnObjectList.at(0).Get();
   const tv::Handle<tv::GameObject> body = boss->handle();
   EXPECT_TRUE(Health(boss).OnDamage(1e30));
-  EXPECT_EQ(results->opened, 1);
-  EXPECT_EQ(results->lastOpened, STAGETYPE::SOUL);
+  EXPECT_EQ(PlayDataManager::GetSoulDunKill(), 1) << "the soul tower's result counted the kill";
+  EXPECT_FALSE(Shown(results->WindowObject)) << "a soul tower clear hands over to the roulette";
   EXPECT_EQ(Director().GetStageMode(), STAGETYPE::NORMAL);
   EXPECT_EQ(Director().GetCurrentStage(), 8);
   EXPECT_FALSE(body) << "the restart cleared the boss away";
@@ -143,7 +143,7 @@ TEST_F(HealthTest, NormalBossDeathRunsTheClearSequenceToTheNextStage) {
   RunSeconds(4.0);
   EXPECT_EQ(PlayDataManager::GetStageLevel(), 9);
   EXPECT_EQ(Director().GetCurrentStage(), 9);
-  EXPECT_EQ(results->lastOpened, STAGETYPE::NORMAL);
+  EXPECT_EQ(ResultSlots(), 2u) << "the boss clear's result lists gold and clover";
   EXPECT_FALSE(Hud().TimerPlayer);
   EXPECT_EQ(tv::Time::timeScale(), 1.0f);
 }

@@ -73,10 +73,9 @@ TEST_F(StageFlowTest, FieldDungeonsTenthKillOpensItsResultAndStartsTheNormalStag
   Hud().LimitTimer(180.0f);
   for (int kill = 1; kill <= 9; ++kill) Hud().AddKill();
   EXPECT_EQ(Director().GetStageMode(), STAGETYPE::FLOW);
-  EXPECT_EQ(results->opened, 0);
+  EXPECT_EQ(ResultSlots(), 0u);
   Hud().AddKill();
-  EXPECT_EQ(results->opened, 1);
-  EXPECT_EQ(results->lastOpened, STAGETYPE::FLOW);
+  EXPECT_EQ(ResultSlots(), 3u) << "the field dungeon's result lists its three rewards";
   EXPECT_EQ(Director().GetStageMode(), STAGETYPE::NORMAL);
   EXPECT_EQ(Director().GetCurrentStage(), 7);
   EXPECT_FALSE(Hud().TimerPlayer);
