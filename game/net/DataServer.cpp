@@ -166,8 +166,13 @@ void DataServer::OnSuspension() {
 
 void DataServer::OnSaveReply(Corrow::CPacket& msg) {
   const std::int16_t version = msg.pop_int16();
-  PlayDataManager::SetSaveFileVr(version);
   if (uploadsInFlight_ > 0) --uploadsInFlight_;
+  // Versions run 1..32767 (0: never saved); anything else would go back out with every record.
+  if (version < 0) {
+    tv::Log::Warning("DataServer: a save reply with version " + std::to_string(version) + " was ignored");
+    return;
+  }
+  PlayDataManager::SetSaveFileVr(version);
   if (!SaveComp) return;
   // Replies to uploads that left before the manual save was asked for do not confirm it.
   if (repliesBeforeManualSave_ > 0) {

@@ -26,7 +26,13 @@ void GoogleLogin::SetStatus(int messageIndex) {
   if (tv::Text* status = ServerMsgText.Get()) status->text = ShellMsg(messageIndex);
 }
 
+void GoogleLogin::Failed() {
+  SetStatus(kLoginFailedMsg);
+  if (tv::GameObject* retry = RetryButton.Get()) retry->SetActive(true);
+}
+
 void GoogleLogin::AutoLogin() {
+  if (tv::GameObject* retry = RetryButton.Get()) retry->SetActive(false);
   tv::services::SignInService& signIn = tv::services::SignIn();
   if (signIn.IsAuthenticated()) {
     LoginServerConnect();
@@ -42,7 +48,7 @@ void GoogleLogin::AutoLogin() {
 
 void GoogleLogin::AuthenticateCallBack(bool success) {
   if (!success) {
-    SetStatus(kLoginFailedMsg);
+    Failed();
     return;
   }
   const std::string email = tv::services::SignIn().UserEmail();
@@ -80,7 +86,7 @@ void GoogleLogin::Update() {
   const bool loginGone = !restoreGone && !ServerConnecter && !DataServerObject->activeSelf();
   if (!restoreGone && !loginGone) return;
   awaitingLogin_ = false;
-  SetStatus(kLoginFailedMsg);
+  Failed();
   if (ServerConnecter) tv::Destroy(ServerConnecter.Get());
   if (DataServerObject) tv::Destroy(DataServerObject.Get());
 }

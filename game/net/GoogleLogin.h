@@ -20,6 +20,8 @@ class GoogleLogin : public tv::Component {
   tv::Handle<tv::Text> ServerMsgText;
   // The load-only data-server client's object, switched off until the login flow needs it.
   tv::Handle<tv::GameObject> DataServerObject;
+  // The control that runs AutoLogin again; shown only while a sign-in has failed.
+  tv::Handle<tv::GameObject> RetryButton;
 
   void Start() override;
   void Update() override;
@@ -35,6 +37,7 @@ class GoogleLogin : public tv::Component {
 
  private:
   void SetStatus(int messageIndex);
+  void Failed();
   // The login client was switched on and has not yet led anywhere.
   bool awaitingLogin_ = false;
 };

@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
-#include "game/net/GoogleLogin.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/net/GoogleLogin.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int kStartGameMsg = 0;
+constexpr int kReconnectMsg = 755;
 }  // namespace
 
 void BuildLogoScene() {
@@ -34,4 +35,11 @@ void BuildLogoScene() {
   login->GoogleLoginLock = lock->handle();
   login->ServerMsgText = status->handle<tv::Text>();
   login->MakeLoginClients();
+  const tv::Handle<GoogleLogin> loginHandle = login->handle<GoogleLogin>();
+  tv::Button* retry = scene_build::ButtonWidget("Reconnect", lock, {0.0f, -500.0f}, {300.0f, 80.0f}, kReconnectMsg,
+                                                [loginHandle] {
+                                                  if (GoogleLogin* l = loginHandle.Get()) l->AutoLogin();
+                                                });
+  retry->gameObject().SetActive(false);
+  login->RetryButton = retry->gameObject().handle();
 }

@@ -13,7 +13,10 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
+#include "game/net/GoogleLogin.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/BottomBtn.h"
 #include "game/shell/LoadingImage.h"
@@ -220,6 +223,31 @@ TEST_F(BootScenario, SuspendedAccountQuitsSixSecondsAfterTheBattleSceneComesUp) 
   ASSERT_TRUE(LobbyMsg::current->Msgbtn);
   EXPECT_TRUE(LobbyMsg::current->Msgbtn->activeSelf());
   EXPECT_EQ(LobbyMsg::current->msgtex->text, "Suspended account");
+}
+
+TEST_F(BootScenario, WithoutALocalAccountTheSignInFailsUntilReconnectFindsOne) {
+  tv::Settings settings = tv::CurrentSettings();
+  const std::string email = settings.signinEmail;
+  settings.signinEmail.clear();
+  tv::SetCurrentSettings(settings);
+  Start();
+  Step(kLogoFrame + 1);
+  GoogleLogin* login = tv::FindObjectOfType<GoogleLogin>();
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->ServerMsgText->text, "Login failed, please reconnect!");
+  ASSERT_TRUE(login->RetryButton);
+  EXPECT_TRUE(login->RetryButton->activeSelf());
+  Step(64);
+  EXPECT_EQ(tv::SceneManager::ActiveSceneName(), kLogoSceneName) << "nothing happens by itself";
+
+  settings.signinEmail = email;
+  tv::SetCurrentSettings(settings);
+  tv::Input::Click(*login->RetryButton->GetComponent<tv::Button>());
+  EXPECT_FALSE(login->RetryButton->activeSelf());
+  StepUntil([] { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }, 600);
+  EXPECT_EQ(tv::SceneManager::ActiveSceneName(), kGameSceneName);
+  EXPECT_EQ(PlayDataManager::GetSN(), 1);
+  EXPECT_EQ(PlayDataManager::GetEmail(), email);
 }
 
 }  // namespace

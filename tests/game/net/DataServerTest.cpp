@@ -399,6 +399,8 @@ TEST_F(DataServerTest, ManualSaveIsConfirmedByTheReplyToItsOwnUpload) {
   Deliver(*client, saveReply(8));
   EXPECT_FALSE(box->msgShown) << "only once";
   EXPECT_EQ(PDM::GetSaveFileVr(), 8);
+  Deliver(*client, saveReply(-3));
+  EXPECT_EQ(PDM::GetSaveFileVr(), 8) << "a negative version is not kept";
 }
 
 TEST_F(DataServerTest, CouponRepliesGrantOnceOrSayItWasUsed) {

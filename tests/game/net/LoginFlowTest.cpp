@@ -74,7 +74,7 @@ class LoginFlowTest : public ::testing::Test {
 
   // The scene's objects: the lock, the status line, the switched-off login and load-only
   // data clients (recording ones), and the sign-in component, which runs on the next frame.
-  void BuildScene() {
+  void BuildScene(tv::GameObject* retry = nullptr) {
     lock = tv::GameObject::Create("GoogleLoginLock");
     status = shelltest::MakeText("ServerMsgText");
     tv::GameObject* dataObject = tv::GameObject::Create("DataServer");
@@ -89,6 +89,7 @@ class LoginFlowTest : public ::testing::Test {
     signInComponent->ServerMsgText = status->handle<tv::Text>();
     signInComponent->ServerConnecter = connecter->handle();
     signInComponent->DataServerObject = dataObject->handle();
+    if (retry) signInComponent->RetryButton = retry->handle();
     world.Step();
   }
   // A store of an account that has played on this device.
@@ -156,15 +157,19 @@ TEST_F(LoginFlowTest, SameEmailKeepsTheStoreAnyOtherWipesItFirst) {
 
 TEST_F(LoginFlowTest, FailedSignInSaysSoKeepsTheLockAndCanBeTriedAgain) {
   signIn.succeeds = false;
-  BuildScene();
+  tv::GameObject* retry = tv::GameObject::Create("Reconnect");
+  retry->SetActive(false);
+  BuildScene(retry);
   EXPECT_EQ(status->text, ShellMsg(1048));
   EXPECT_TRUE(lock->activeSelf());
   EXPECT_FALSE(ConnecterOn());
   EXPECT_EQ(signIn.authentications, 1);
+  EXPECT_TRUE(retry->activeSelf());
   signIn.succeeds = true;
   signInComponent->AutoLogin();
   EXPECT_EQ(signIn.authentications, 2);
   EXPECT_TRUE(ConnecterOn());
+  EXPECT_FALSE(retry->activeSelf());
 }
 
 TEST_F(LoginFlowTest, SignInInProgressShowsItsMessage) {
@@ -264,9 +269,10 @@ TEST_F(LoginFlowTest, KnownAccountWithoutLocalProgressRestoresWithoutAsking) {
 TEST_F(LoginFlowTest, EmailFailingTheTestReloadsTheSignInScene) {
   signIn.email = "ann@example.museum";
   BuildScene();
+  const auto sent = login->sentLog;
   login->on_connected();
-  world.RunSeconds(1.1);
-  EXPECT_TRUE(login->sent.empty());
+  world.RunSeconds(1.1);  // the reload destroys the scene's objects
+  EXPECT_TRUE(sent->empty());
   EXPECT_EQ(logoLoads, 1);
 }
 

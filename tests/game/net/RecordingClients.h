@@ -2,6 +2,7 @@
 // Server clients whose requests are kept instead of sent, and frames made up as a server would
 // send them, for the data and login clients' logic without sockets.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +53,13 @@ class RecordingData : public DataServer {
 class RecordingLogin : public LoginServer {
  public:
   std::vector<SentFrame> sent;
+  // The same requests, for a test that outlives this client (a scene reload destroys it).
+  std::shared_ptr<std::vector<SentFrame>> sentLog = std::make_shared<std::vector<SentFrame>>();
 
  protected:
   bool Send(Corrow::PooledPacket packet) override {
     sent.push_back(Keep(packet));
+    sentLog->push_back(sent.back());
     return true;
   }
 };
