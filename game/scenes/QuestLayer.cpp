@@ -27,7 +27,8 @@ using scene_build::UiObject;
 // the canvas. Indices the scene has no control for yet stay empty and get no pointer: 4 the
 // equipment list, 6 the skill list, 11 and 12 the
 // equipment box, 19 and 20 the level track's free claim, 27 and 28 the skill box, 30 and 31 the
-// pet list, 33 and 34 the arena. Index 32, the reward pointer's target, is the quest bar itself.
+// pet list, 33 and 34 the arena. The dungeon menu's tab and start button serve the field dungeon
+// (14, 15), the soul tower (23, 24) and the demon hunt (25, 26). Index 32, the reward pointer's target, is the quest bar itself.
 constexpr std::array<std::pair<int, const char*>, 22> kTargets{{
     {0, "BottomBtn/MenuBtn0"},
     {1, "Window0/StateUpgrade/GoldStateButton0/BuyBtn"},
