@@ -22,8 +22,16 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
 
   CLI::App app{"Tolvarin headless runner: plays the game by itself at a fixed step of 1/64 s."};
   app.name("tolvarin");
+  // The options library's own range check prints its bounds in full (a 309-digit largest double).
   app.add_option("--seconds", options.seconds, "Simulated seconds to run (default 120)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            const auto seconds = tv::text::ParseDouble(text);
+            if (seconds && *seconds > 0.0 && *seconds <= kMaxRunSeconds) return {};
+            return "takes a number of seconds above 0 and at most " + tv::text::FormatDouble(kMaxRunSeconds) +
+                   ", not '" + text + "'";
+          },
+          "SECONDS"));
   app.add_option("--speed", speedText,
                  "Simulated seconds per real second: 1 is real time, 'max' as fast as possible (default 8)");
   app.add_option("--profile", profileText, "Folder for everything the game stores (default " +

@@ -8,6 +8,9 @@
 
 namespace tolvarin {
 
+// The longest run: a hundred years of simulated time, far past any session.
+inline constexpr double kMaxRunSeconds = 100.0 * 365 * 24 * 3600;
+
 struct RunnerOptions {
   double seconds = 120.0;           // simulated seconds to run
   std::optional<double> speed = 8;  // simulated seconds per real second; empty = as fast as possible

@@ -29,7 +29,7 @@ class StageSelectHabit {
   Step step_ = Step::Idle;
   int visits_ = 0;
   bool soulFirst_ = false;
-  double nextAct_ = 40.0;  // the first visit comes after a while of play
+  double nextAct_ = 120.0;  // the first visit comes after a couple of minutes of play
   double closeAt_ = -1.0;
   double leaveAt_ = -1.0;
 };

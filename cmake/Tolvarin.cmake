@@ -15,9 +15,19 @@ add_library(tv_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestM
 target_link_libraries(tv_test_main PUBLIC GTest::gmock GTest::gtest Threads::Threads)
 
 # tv_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...]): one GoogleTest program, each test a ctest case.
-# Label "core" marks the tests that also run under the sanitizers.
+# Every test runs under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/test). Label
+# "threads" marks the programs that start threads or use sockets: they also run under
+# ThreadSanitizer. Label "long" marks scenarios that take more than about 20 s.
 function(tv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  # The ThreadSanitizer tree runs only the tests labelled threads: the others stay defined (so
+  # that what a CMakeLists.txt adds to them still applies) but are neither built nor listed.
+  if(TOLVARIN_TSAN AND NOT "threads" IN_LIST ARG_LABELS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tv_test_main)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tv_test_main)

@@ -26,10 +26,10 @@ using scene_build::UiObject;
 // The controls of the game scene that pointer steps lead to, by pointer index, as paths under
 // the canvas. Indices the scene has no control for yet stay empty and get no pointer: 4 the
 // equipment list, 6 the skill list, 11 and 12 the
-// equipment box, 14 and 15 the field dungeon, 19 and 20 the level track's free claim, 23 and 24
-// the soul tower, 25 and 26 the demon hunt, 27 and 28 the skill box, 30 and 31 the pet list,
-// 33 and 34 the arena. Index 32, the reward pointer's target, is the quest bar itself.
-constexpr std::array<std::pair<int, const char*>, 16> kTargets{{
+// equipment box, 19 and 20 the level track's free claim, 27 and 28 the skill box, 30 and 31 the
+// pet list, 33 and 34 the arena. The dungeon menu's tab and start button serve the field dungeon
+// (14, 15), the soul tower (23, 24) and the demon hunt (25, 26). Index 32, the reward pointer's target, is the quest bar itself.
+constexpr std::array<std::pair<int, const char*>, 22> kTargets{{
     {0, "BottomBtn/MenuBtn0"},
     {1, "Window0/StateUpgrade/GoldStateButton0/BuyBtn"},
     {2, "StageHUD/BossButton"},
@@ -40,11 +40,17 @@ constexpr std::array<std::pair<int, const char*>, 16> kTargets{{
     {9, "Window4/AchievementsWindow/AchievementsBtn0/BuyBtn"},
     {10, "BottomBtn/MenuBtn3"},
     {13, "BottomBtn/MenuBtn5"},
+    {14, "Window5/FlowTabBtn"},
+    {15, "Window5/StageFlowWindow/EnterBtn"},
     {16, "Window0/Tabs/Tab1"},
     {17, "Window0/RedGemStateUpgrade/RedGemStateButton0/BuyBtn"},
     {18, "BottomBtn/MenuBtn6"},
     {21, "BottomBtn/MenuBtn7"},
     {22, "Window7/RelicsWindow/GemBuyBtn"},
+    {23, "Window5/SoulTabBtn"},
+    {24, "Window5/SoulTowerWindow/SoulStartBtn"},
+    {25, "Window5/DemonTabBtn"},
+    {26, "Window5/DemonWindow/DemonStartBtn"},
     {29, "BottomBtn/MenuBtn8"},
 }};
 

@@ -112,16 +112,19 @@ void LobbyTimeSaver::ApplyReading(std::int64_t nowUtc) {
     return;
   }
 
-  PlayDataManager::SetTodayData(LocalDayOfMonth(nowUtc));
-
-  if (span >= 0) {
+  // A clock that went backwards credits nothing, and the stored (later) time stays: the next
+  // reading then credits only the time that passed since that later one, so the credit over
+  // any sequence of readings is the time that really passed forward. A day change read from an
+  // earlier clock would clear the daily counters twice over, so it waits for a forward reading.
+  const bool backwards = span < 0;
+  if (backwards) {
+    tv::Log::Warning("Web clock is " + tv::text::FormatLong(-span) + " s behind the last reading; nothing credited");
+  } else {
+    PlayDataManager::SetTodayData(LocalDayOfMonth(nowUtc));
     const long long seconds = static_cast<long long>(PlayDataManager::GetEnergySeond()) + RoundedSpan(static_cast<double>(span));
     // Saturated rather than wrapped: years away must not turn into a negative count.
     PlayDataManager::SetEnergySeond(static_cast<int>(std::clamp<long long>(seconds, INT_MIN, INT_MAX)));
     PlayDataManager::AddRewardSeond(RoundedSpan(static_cast<double>(span) / 60.0));
-  } else {
-    // A clock that went backwards credits nothing and takes nothing away.
-    tv::Log::Warning("Web clock is " + tv::text::FormatLong(-span) + " s behind the last reading; nothing credited");
   }
 
   const int energySeconds = PlayDataManager::GetEnergySeond();
@@ -134,7 +137,7 @@ void LobbyTimeSaver::ApplyReading(std::int64_t nowUtc) {
   }
 
   EnergeCountStart();
-  PlayDataManager::SetOldLoginTime(nowText);
+  if (!backwards) PlayDataManager::SetOldLoginTime(nowText);
   OnRefresh();
   if (TimeRewardWindow* window = TimeRewardwindow.Get()) window->OpenWindow();
 }

@@ -13,7 +13,7 @@ void Screencapture::Start() {
   resWidth = tv::Display::width();
   resHeight = tv::Display::height();
   path = tv::Device::DataFolder().string() + "/ScreenShot/";
-  tv::Log::Info(path);
+  tv::Log::Info("Screenshots from the options window go to " + path);
 }
 
 void Screencapture::ClickScreenShot() { StartCoroutine("LoopShot", LoopShot()); }

@@ -10,7 +10,6 @@
 #include "game/state/RulesMsg.h"
 #include "platform/text/NumberText.h"
 
-
 namespace {
 
 using P = POWERTYPE;

@@ -78,10 +78,16 @@ void PlayDataManager::ClearRedGem() { SecurityPrefs::SetDouble("RedGem", 0.0); }
 
 bool PlayDataManager::AddGoldCloverExp(double gold, double clover, int exp) {
   if (!IsGoodsDoubleDataAll()) return false;
-  // A level-up also writes the level (group 0): that group is checked before anything is
-  // written, so experience is never spent on a level the guard would refuse.
+  // A level-up also writes the level (group 0) and the achievement counters (group 1): both
+  // are checked before anything is written, so experience is never spent on a level the guard
+  // would refuse and no level comes without its counter. Both checks run, as each failure is
+  // its own report.
   const bool levelUp = WrapAdd(GetExp(), exp) >= GetMaxExp();
-  if (levelUp && !IsGoodsIntDataAll(0)) return false;
+  if (levelUp) {
+    const bool levelOk = IsGoodsIntDataAll(0);
+    const bool countersOk = IsGoodsIntDataAll(1);
+    if (!levelOk || !countersOk) return false;
+  }
   SecurityPrefs::SetDouble("Gold", GetGold() + gold);
   SecurityPrefs::SetDouble("Clover", GetClover() + clover);
   AddExp(exp);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -118,6 +120,80 @@ std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
   return {text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
 }
 
+// SQL names and type names compare without regard to ASCII case.
+bool SameIdentifier(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// What stands under the store's table name in a file.
+enum class TableShape { Missing, Ours, Other };
+
+// The store's table is exactly entries(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT
+// NOT NULL) with no triggers. Anything else under that name (a view, which may never end; a
+// table without the key or with a column no save fills; a trigger that refuses the writes)
+// would take no save, so it is named in `why` and treated as damage.
+TableShape CheckTableShape(sqlite3* db, std::string& why) {
+  {
+    Statement kind(db, "SELECT type FROM sqlite_schema WHERE name = 'entries' COLLATE NOCASE");
+    if (!kind.ok()) {
+      why = "its schema cannot be read";
+      return TableShape::Other;
+    }
+    if (sqlite3_step(kind.get()) != SQLITE_ROW) return TableShape::Missing;
+    const std::string_view type = ColumnText(kind.get(), 0);
+    if (type != "table") {
+      why = "\"entries\" is a " + Printable(type, 16) + ", not the store's table";
+      return TableShape::Other;
+    }
+  }
+  struct Column {
+    std::string_view name;
+    bool notNull;
+    int keyPosition;
+  };
+  static constexpr Column kColumns[] = {{"name", false, 1}, {"type", true, 0}, {"value", true, 0}};
+  Statement columns(db, "PRAGMA table_xinfo(entries)");
+  if (!columns.ok()) {
+    why = "its table's columns cannot be read";
+    return TableShape::Other;
+  }
+  size_t count = 0;
+  while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+    sqlite3_stmt* row = columns.get();
+    const bool expected = count < std::size(kColumns);
+    if (expected) {
+      const Column& want = kColumns[count];
+      const bool nameMatches = SameIdentifier(ColumnText(row, 1), want.name);
+      const bool typeMatches = SameIdentifier(ColumnText(row, 2), "TEXT");
+      // The key column may also carry NOT NULL; the value columns must.
+      const bool notNullMatches = want.notNull ? sqlite3_column_int(row, 3) != 0 : true;
+      const bool keyMatches = sqlite3_column_int(row, 5) == want.keyPosition;
+      const bool plain = sqlite3_column_int(row, 6) == 0;  // not a generated or hidden column
+      if (!nameMatches || !typeMatches || !notNullMatches || !keyMatches || !plain) {
+        why = "its table's column " + text::FormatInt(static_cast<int>(count) + 1) + " (\"" +
+              Printable(ColumnText(row, 1), 32) + "\") is not the store's";
+        return TableShape::Other;
+      }
+    }
+    ++count;
+  }
+  if (count != std::size(kColumns)) {
+    why = "its table has " + text::FormatInt(static_cast<int>(count)) + " columns, not 3";
+    return TableShape::Other;
+  }
+  Statement triggers(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'entries' COLLATE NOCASE");
+  if (!triggers.ok() || sqlite3_step(triggers.get()) != SQLITE_ROW || sqlite3_column_int(triggers.get(), 0) != 0) {
+    why = "its table has triggers";
+    return TableShape::Other;
+  }
+  return TableShape::Ours;
+}
+
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
   fs::path p = file;
   p += std::string(suffix);
@@ -203,6 +279,11 @@ bool PrefStore::OpenFile(const fs::path& file, bool& damaged) {
   if (rc != SQLITE_OK) return fail("cannot open", rc);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
+  // The file may have been edited outside the game: nothing in it may change the schema behind
+  // the store's back, and nothing its schema names (views, triggers) may call functions with
+  // side effects.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
 
   // Write-ahead logging makes each save one atomic commit; FULL syncs each commit so a power
   // cut after a save keeps it too.
@@ -223,9 +304,17 @@ bool PrefStore::OpenFile(const fs::path& file, bool& damaged) {
     if (rc != SQLITE_ROW) return fail("cannot check", rc);
     if (ColumnText(check.get(), 0) != "ok") return fail("integrity check failed", SQLITE_CORRUPT);
   }
-  if (!Exec(db,
-            "CREATE TABLE IF NOT EXISTS entries(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)")) {
-    return fail("cannot create the table", sqlite3_errcode(db));
+  std::string why;
+  switch (CheckTableShape(db, why)) {
+    case TableShape::Ours: break;
+    case TableShape::Missing:
+      if (!Exec(db, "CREATE TABLE entries(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)")) {
+        return fail("cannot create the table", sqlite3_errcode(db));
+      }
+      break;
+    case TableShape::Other:
+      Log::Warning("Preference store \"" + file.string() + "\" is not a store: " + why);
+      return fail("not a store", SQLITE_CORRUPT);
   }
   if (!LoadEntries(damaged)) {
     CloseDb();
@@ -313,10 +402,11 @@ bool PrefStore::Save() {
   }
   if (!Dirty()) return true;
   sqlite3* db = Db(db_);
+  // The message is read at once: any later call (another prepare, the rollback) replaces it.
   auto fail = [&](std::string_view what) {
-    Log::Error("Preference store \"" + path_.string() + "\": save failed (" + std::string(what) +
-               "): " + sqlite3_errmsg(db));
+    const std::string message = sqlite3_errmsg(db);
     Exec(db, "ROLLBACK");
+    Log::Error("Preference store \"" + path_.string() + "\": save failed (" + std::string(what) + "): " + message);
     return false;
   };
   if (!Exec(db, "BEGIN IMMEDIATE")) return fail("begin");
@@ -325,8 +415,9 @@ bool PrefStore::Save() {
     Statement upsert(db,
                      "INSERT INTO entries(name, type, value) VALUES(?1, ?2, ?3) "
                      "ON CONFLICT(name) DO UPDATE SET type = excluded.type, value = excluded.value");
+    if (!upsert.ok()) return fail("prepare");
     Statement remove(db, "DELETE FROM entries WHERE name = ?1");
-    if (!upsert.ok() || !remove.ok()) return fail("prepare");
+    if (!remove.ok()) return fail("prepare");
     for (const std::string& key : changed_) {
       const auto it = entries_.find(key);
       if (it == entries_.end()) {

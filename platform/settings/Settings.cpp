@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace tv {
 namespace {
 
 using Json = nlohmann::json;
+
+// How deep objects and arrays may nest in a settings file: far beyond the three levels its keys
+// use, well short of what a recursive walk could not take.
+constexpr int kMaxSettingsDepth = 8;
 
 enum class Kind { Text, Secret, SaltHex, Flag, HostList, Port };
 
@@ -215,7 +220,21 @@ void ApplyFile(Settings& s, const std::filesystem::path& file) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const Json root = Json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+  // Keys mean something up to three levels deep ("servers.ports.login"); the walk over the objects is
+  // recursive, so a file nested far deeper is refused rather than walked. The parser itself
+  // keeps no recursion of its own, and values past the bound are dropped as they are read.
+  bool tooDeep = false;
+  const Json::parser_callback_t boundDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+    if (depth <= kMaxSettingsDepth) return true;
+    tooDeep = true;
+    return false;
+  };
+  const Json root = Json::parse(buffer.str(), boundDepth, /*allow_exceptions=*/false);
+  if (tooDeep) {
+    Log::Warning("Settings: " + source + " nests objects deeper than " + std::to_string(kMaxSettingsDepth) +
+                 " levels; using the built-in settings");
+    return;
+  }
   if (root.is_discarded() || !root.is_object()) {
     Log::Warning("Settings: " + source + " is not a JSON object; using the built-in settings");
     return;
@@ -265,11 +284,14 @@ void ApplyEnv(Settings& s) {
   }
 }
 
-Settings& Storage() {
-  // Until the program sets its own, the settings are the built-in defaults with the file named
-  // by TOLVARIN_SETTINGS and the environment's overrides.
-  static Settings settings = Settings::Load({});
-  return settings;
+struct Storage {
+  std::once_flag loaded;
+  Settings settings;
+};
+
+Storage& TheStorage() {
+  static Storage storage;
+  return storage;
 }
 
 }  // namespace
@@ -314,9 +336,19 @@ unsigned long long& Generation() {
 }
 }  // namespace
 
-const Settings& CurrentSettings() { return Storage(); }
+// Until the program sets its own, the settings are the built-in defaults with the file named by
+// TOLVARIN_SETTINGS and the environment's overrides, read on first use. A program that sets its
+// own first never reads them here, so their warnings are printed once, by its own load.
+const Settings& CurrentSettings() {
+  Storage& storage = TheStorage();
+  std::call_once(storage.loaded, [&storage] { storage.settings = Settings::Load({}); });
+  return storage.settings;
+}
+
 void SetCurrentSettings(Settings s) {
-  Storage() = std::move(s);
+  Storage& storage = TheStorage();
+  std::call_once(storage.loaded, [] {});
+  storage.settings = std::move(s);
   ++Generation();
 }
 unsigned long long CurrentSettingsGeneration() { return Generation(); }

@@ -25,9 +25,10 @@ std::string FormatRoundTrip(float v);
 // Integers: surrounding white space and one leading sign; digits only; nullopt beyond range.
 std::optional<int> ParseInt(std::string_view s);
 std::optional<long long> ParseLong(std::string_view s);
-// Floating point: surrounding white space, one leading sign, "," group separators in the
-// integer part, an optional fraction and exponent, "NaN" and "Infinity" in any case. Only
-// "." is a decimal point. A magnitude too small for the type reads as zero, one too large as
+// Floating point: surrounding white space, one leading sign, digits, an optional fraction and
+// exponent, "NaN" and "Infinity" in any case. Only "." is a decimal point and there are no
+// group separators: "," anywhere refuses the text, as it is what a comma-decimal locale would
+// have written. A magnitude too small for the type reads as zero, one too large as
 // the largest finite value (so the rounded text of the largest double reads back).
 std::optional<double> ParseDouble(std::string_view s);
 std::optional<float> ParseFloat(std::string_view s);

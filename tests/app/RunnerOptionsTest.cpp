@@ -42,3 +42,13 @@ TEST(RunnerOptions, BadOptionsFailWithAMessage) {
     EXPECT_NE(r.message.find("tolvarin:"), std::string::npos) << r.message;
   }
 }
+
+// The range of --seconds reads as a person would write it, whatever was given.
+TEST(RunnerOptions, SecondsOutOfRangeSaysTheRangeShortly) {
+  for (const char* given : {"-5", "0", "1e400", "nan", "abc"}) {
+    const auto r = ParseRunnerOptions({"--seconds", given});
+    EXPECT_FALSE(r.options) << given;
+    EXPECT_NE(r.message.find("above 0 and at most 3153600000"), std::string::npos) << r.message;
+    EXPECT_LT(r.message.size(), 160u) << r.message;
+  }
+}

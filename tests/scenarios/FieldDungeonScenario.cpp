@@ -70,7 +70,7 @@ TEST_F(FieldDungeonScenario, FreshPlayerEntersTheFirstFieldDungeonAndComesBackTo
   const int energy = PlayDataManager::GetEnergy();
   ASSERT_GE(energy, 3);
 
-  ASSERT_TRUE(PlayUntil(180.0, [] { return Mode() == STAGETYPE::FLOW; })) << "the player enters a field dungeon";
+  ASSERT_TRUE(PlayUntil(240.0, [] { return Mode() == STAGETYPE::FLOW; })) << "the player enters a field dungeon";
   EXPECT_EQ(ObjectSpawner::current->GetCurrentStage(), 0) << "the next dungeon to clear is the first";
   EXPECT_EQ(PlayDataManager::GetEnergy(), energy - 3);
   EXPECT_TRUE(StageUIInfo::current->TimerPlayer);

@@ -149,6 +149,35 @@ TEST(TimedCalls, OnceRepeatingCancelAndTimeScale) {
   EXPECT_FALSE(rec->IsInvoking());
 }
 
+// Ten steps of 0.1 s add up to just under 1 in binary: a call due at a decimal time still fires
+// on the frame that reaches it, not one frame late.
+TEST(TimedCalls, DecimalDueTimeFiresOnItsFrameWithADecimalStep) {
+  const struct {
+    float delay;
+    long long frame;
+  } cases[] = {{1.0f, 10}, {0.6f, 6}, {0.3f, 3}, {2.5f, 25}};
+  for (const auto& c : cases) {
+    tv::Runtime rt;
+    auto* rec = tv::GameObject::Create("r")->AddComponent<Recorder>();
+    rec->Invoke("Due", c.delay, [rec] { rec->Mark(); });
+    for (int i = 0; i < 40; ++i) rt.Step(0.1);
+    EXPECT_EQ(rec->frames, (std::vector<long long>{c.frame})) << "delay " << c.delay;
+  }
+}
+
+// Calls due at the same moment run in the order they were made, whatever their names and
+// whether one of them is a repeating call that came round again.
+TEST(TimedCalls, SameDueTimeRunsInCreationOrder) {
+  tv::Runtime rt;
+  auto* rec = tv::GameObject::Create("r")->AddComponent<Recorder>();
+  std::vector<std::string> order;
+  rec->InvokeRepeating("z-repeat", 0.5f, 0.5f, [&] { order.push_back("z-repeat"); });
+  rec->Invoke("m-once", 1.0f, [&] { order.push_back("m-once"); });
+  rec->Invoke("a-once", 1.0f, [&] { order.push_back("a-once"); });
+  rt.RunFor(1.0);
+  EXPECT_EQ(order, (std::vector<std::string>{"z-repeat", "z-repeat", "m-once", "a-once"}));
+}
+
 TEST(TimedCalls, GoOnWhileHiddenAndEndWithTheComponent) {
   tv::Runtime rt;
   auto* obj = tv::GameObject::Create("r");

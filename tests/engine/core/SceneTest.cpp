@@ -38,6 +38,7 @@ TEST(Scenes, SwitchTakesEffectAtEndOfFrame) {
   auto old = tv::FindObjectOfType<Manager>()->gameObject().handle();
   struct Switcher : tv::Component {
     void Update() override {
+      ++updates;
       if (asked) return;
       asked = true;
       tv::SceneManager::LoadScene("B");
@@ -45,15 +46,26 @@ TEST(Scenes, SwitchTakesEffectAtEndOfFrame) {
     }
     void LateUpdate() override { stillThereLate = tv::SceneManager::ActiveSceneName() == "A"; }
     bool asked = false, stillThere = false, stillThereLate = false;
+    int updates = 0;
   };
-  auto* sw = keep->AddComponent<Switcher>();
+  // Only handles are read after the switch: a raw pointer to a freed object proves nothing.
+  const auto keepHandle = keep->handle();
+  const auto switcher = keep->AddComponent<Switcher>()->handle<Switcher>();
   rt.Step();
-  EXPECT_TRUE(sw->stillThere);
-  EXPECT_TRUE(sw->stillThereLate);
+  ASSERT_TRUE(switcher);
+  EXPECT_TRUE(switcher.Get()->stillThere);
+  EXPECT_TRUE(switcher.Get()->stillThereLate);
   EXPECT_EQ(rt.activeScene(), "B");
   EXPECT_FALSE(old);
-  EXPECT_TRUE(keep->handle());
   EXPECT_FALSE(Manager::current);
+
+  // The kept object lives on in the new scene and goes on updating.
+  rt.Step();
+  rt.Step();
+  ASSERT_TRUE(keepHandle);
+  ASSERT_TRUE(switcher);
+  EXPECT_EQ(switcher.Get()->updates, 3);
+  EXPECT_EQ(tv::FindObjectOfType<Switcher>(), switcher.Get());
 }
 
 TEST(Scenes, BackgroundLoadReportsProgressThenSwitches) {

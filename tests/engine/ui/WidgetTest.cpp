@@ -218,6 +218,37 @@ TEST(InputFieldText, CharacterLimitCountsCharactersNotBytes) {
   EXPECT_EQ(ends, (std::vector<std::string>{"용사님"}));
 }
 
+// Forms that are not UTF-8 (overlong encodings, surrogates, beyond U+10FFFF, cut short) are
+// dropped and never counted; the shortest forms at each length boundary are characters.
+TEST(InputFieldText, OnlyWellFormedUtf8CountsAsCharacters) {
+  const struct {
+    const char* name;
+    std::string middle;  // typed between "a" and "bc", with a limit of three characters
+    std::string kept;
+  } cases[] = {
+      {"overlong two-byte slash", "\xC0\xAF", "abc"},
+      {"overlong two-byte DEL", "\xC1\xBF", "abc"},
+      {"overlong three-byte slash", "\xE0\x80\xAF", "abc"},
+      {"overlong four-byte slash", "\xF0\x80\x80\xAF", "abc"},
+      {"surrogate", "\xED\xA0\x80", "abc"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "abc"},
+      {"cut short", "\xE2\x82", "abc"},
+      {"U+0080", "\xC2\x80", "a\xC2\x80" "b"},
+      {"U+0800", "\xE0\xA0\x80", "a\xE0\xA0\x80" "b"},
+      {"U+10000", "\xF0\x90\x80\x80", "a\xF0\x90\x80\x80" "b"},
+      {"U+10FFFF", "\xF4\x8F\xBF\xBF", "a\xF4\x8F\xBF\xBF" "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tv::Runtime rt;
+    auto* field = tv::GameObject::Create("name")->AddComponent<tv::InputField>();
+    field->characterLimit = 3;
+    field->SetText("a" + c.middle + "bc");
+    EXPECT_EQ(field->text(), c.kept);
+    EXPECT_EQ(tv::Utf8Length("a" + c.middle + "bc"), c.kept == "abc" ? 3u : 4u);
+  }
+}
+
 TEST(InputFieldText, NoLimitAndNotInteractable) {
   tv::Runtime rt;
   auto* field = tv::GameObject::Create("chat")->AddComponent<tv::InputField>();

@@ -93,10 +93,52 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"NineHoursCappedAt480Minutes", kNow - 9 * 3600, 20, 0, 0, 3, kNow, false, 20, 0, 480, 3, false, true},
         // 150 s is 2.5 minutes: halves go to the even neighbour.
         Reading{"ShortSpanKeepsItsSeconds", kNow - 150, 5, 100, 7, 3, kNow, false, 5, 250, 9, 3, true, true},
+        // The stored time is the later one and stays.
         Reading{"ClockGoingBackwardsCreditsNothing", kNow + 3600, 5, 100, 50, 3, kNow, false, 5, 100, 50, 3, true,
-                true},
+                false},
         Reading{"FailedReadingChangesNothing", kNow - 2 * 3600, 5, 100, 0, 3, kNow, true, 5, 100, 0, 3, false, false}),
     [](const ::testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
+
+// A clock that goes back and forth credits only the time that passed forward: 10:00, 11:00,
+// 10:30, 11:05 is 65 minutes, not 60 + 35.
+TEST(ClockTest, ReadingsThatGoBackCreditOnlyTheTimeThatPassed) {
+  clocktest::ScopedTimeZone utc("UTC0");
+  ClockWorld world;
+  PlayDataManager::SetEnergyDirect(0);
+  PlayDataManager::SetEnergySeond(0);
+  PlayDataManager::SetTodayData(3);
+  PlayDataManager::AddDayMonsterKill();
+  world.server.SetFixedTime(Utc(2024, 3, 3, 10, 0));
+  clocktest::Lobby lobby = world.MakeLobby();
+  ASSERT_TRUE(world.StepUntilReadings(*lobby.saver, 1));
+
+  int readings = 1;
+  for (const std::int64_t now : {Utc(2024, 3, 3, 11, 0), Utc(2024, 3, 3, 10, 30), Utc(2024, 3, 3, 11, 5)}) {
+    world.server.SetFixedTime(now);
+    lobby.saver->StartCoroutine("GetDay", lobby.saver->GetDay());
+    ASSERT_TRUE(world.StepUntilReadings(*lobby.saver, ++readings));
+  }
+  EXPECT_EQ(PlayDataManager::GetTimeRewardSeond(), 65);
+  // 3600 s brought five points; the last 300 s wait toward the next one.
+  EXPECT_EQ(PlayDataManager::GetEnergy(), 5);
+  EXPECT_EQ(PlayDataManager::GetEnergySeond(), 300);
+  EXPECT_EQ(PlayDataManager::GetOldLoginTime(), tv::text::FormatLong(Utc(2024, 3, 3, 11, 5)));
+  EXPECT_EQ(PlayDataManager::GetDayMonsterKill(), 1);
+}
+
+// A clock set back across midnight is no new day: the daily counters wait for a forward reading.
+TEST(ClockTest, ReadingBackAcrossMidnightClearsNothing) {
+  clocktest::ScopedTimeZone utc("UTC0");
+  ClockWorld world;
+  PlayDataManager::SetTodayData(4);
+  PlayDataManager::SetOldLoginTime(tv::text::FormatLong(Utc(2024, 3, 4, 0, 10)));
+  PlayDataManager::AddDayMonsterKill();
+  world.server.SetFixedTime(Utc(2024, 3, 3, 23, 50));
+  clocktest::Lobby lobby = world.MakeLobby();
+  ASSERT_TRUE(world.StepUntilReadings(*lobby.saver, 1));
+  EXPECT_EQ(PlayDataManager::GetTodayData(), 4);
+  EXPECT_EQ(PlayDataManager::GetDayMonsterKill(), 1);
+}
 
 // The daily counters: cleared on a new day of the month, kept on the same day of a later month.
 struct DayCase {
@@ -245,6 +287,22 @@ TEST(ClockCountdownTest, SpendingRestartsFromTheStoredSeconds) {
   EXPECT_EQ(lobby.saver->NextEnergyReward, 420);
   world.RunSeconds(1.0);
   EXPECT_EQ(lobby.timer->text, "7:0");
+}
+
+// Starting the countdown again replaces the running one: two starts still count one second a
+// second.
+TEST(ClockCountdownTest, StartingTwiceBelowTheCapCountsOnce) {
+  ClockWorld world;
+  world.server.SetFailing(true);
+  PlayDataManager::SetEnergyDirect(5);
+  PlayDataManager::SetEnergySeond(300);
+  clocktest::Lobby lobby = world.MakeLobby();
+  world.Step();
+  lobby.saver->EnergeCountStart();
+  lobby.saver->EnergeCountStart();
+  world.RunSeconds(3.0);
+  EXPECT_EQ(lobby.saver->NextEnergyReward, 420 - 3);
+  EXPECT_EQ(lobby.timer->text, "6:58");
 }
 
 TEST(ClockRewardWindowTest, OffersTheOfflineRewardOncePerScene) {

@@ -212,6 +212,20 @@ TEST_F(OptionsTest, CoverOpensAfterOneSecondAndDragThresholds) {
   EXPECT_EQ(tv::QualitySettings::vSyncCount, 1);
 }
 
+// Hidden before its opening second is up, the cover leaves nothing behind: its pending opening
+// step must not switch the camera off or pace the frames under a cover that is gone.
+TEST_F(OptionsTest, CoverHiddenWithinItsOpeningSecondLeavesTheCameraOn) {
+  tv::Input::Click(*ui().powerSaveButton);
+  world.RunSeconds(0.5);
+  ui().powerSaveCover->SetActive(false);
+  world.RunSeconds(1.5);
+  EXPECT_FALSE(PowerSaveMode::isOpen);
+  EXPECT_TRUE(g_scene.camera->enabled());
+  EXPECT_EQ(tv::QualitySettings::vSyncCount, 1);
+  EXPECT_EQ(tv::Device::VSyncCount(), 1);
+  EXPECT_FALSE(Shown("MainObject"));
+}
+
 TEST_F(OptionsTest, DraggingTheHandleAllTheWayUpUnlocks) {
   OpenCover();
   tv::Input::BeginDrag(*ui().unlockHandle, {100.0f, 100.0f});

@@ -6,7 +6,6 @@
 #include "base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
 #include "game/shell/LoadingImage.h"
 #include "game/shell/OptionManager.h"
 #include "game/shell/SceneLoader.h"
@@ -191,14 +190,22 @@ TEST(LoadingImageTest, MainTextAlphaPulsesWithPeriodTwoAndAHalfSeconds) {
   auto* text = shelltest::MakeText("MainText", root);
   text->color = tv::Color(0.2f, 0.4f, 0.6f, 1.0f);
   image->MainText = text->handle<tv::Text>();
-  for (int frame = 1; frame <= 320; ++frame) {
-    world.Step();
-    const float t = tv::Time::time();
-    ASSERT_FLOAT_EQ(text->color.a, tv::Mathf::PingPong(t * 0.8f, 1.0f)) << frame;
+  // Frames of 1/64 s: fully shown at 1.25 s, fully faded at 2.5 s, half-way in between.
+  const struct {
+    int frame;
+    float alpha;
+  } cases[] = {{40, 0.5f}, {80, 1.0f}, {120, 0.5f}, {160, 0.0f}, {200, 0.5f}, {240, 1.0f}, {320, 0.0f}};
+  int frame = 0;
+  for (const auto& c : cases) {
+    while (frame < c.frame) {
+      world.Step();
+      ++frame;
+    }
+    EXPECT_NEAR(text->color.a, c.alpha, 1e-5f) << "frame " << c.frame;
+    EXPECT_FLOAT_EQ(text->color.r, 0.2f);
+    EXPECT_FLOAT_EQ(text->color.g, 0.4f);
+    EXPECT_FLOAT_EQ(text->color.b, 0.6f);
   }
-  EXPECT_FLOAT_EQ(text->color.r, 0.2f);
-  // At 1.25 s the text is fully shown, at 2.5 s fully faded.
-  EXPECT_NEAR(tv::Mathf::PingPong(1.25f * 0.8f, 1.0f), 1.0f, 1e-6f);
 }
 
 TEST(LoadingImageTest, RestartButtonReturnsToTheLoginScene) {

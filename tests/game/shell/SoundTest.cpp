@@ -121,9 +121,13 @@ TEST_F(SoundTest, PositionalPlayKeepsTheSourcesLastVolume) {
   Pool p = MakePool(1);
   auto* target = tv::GameObject::Create("Monster");
   target->transform().SetPosition({3.0f, 0.0f, -2.0f});
+  // An effect volume other than 1 tells the scaled volume (0.4 x 0.5) from the asked one, and
+  // both from the effect volume itself.
+  p.player->SetVolume(0.5f);
   p.player->SoundPlay(SOUNDNAME::SHOOT, 0.4f);
   p.player->SoundPlay(SOUNDNAME::HIT1, *target);
-  EXPECT_FLOAT_EQ(p.sources[0]->volume(), 0.4f);
+  EXPECT_FLOAT_EQ(p.sources[0]->volume(), 0.2f);
+  EXPECT_FLOAT_EQ(Plays().back().volume, 0.2f);
   EXPECT_EQ(p.sources[0]->spatialBlend(), 0.5f);
   const tv::Vector3 at = p.sources[0]->transform().position();
   EXPECT_EQ(at.x, 3.0f);

@@ -36,6 +36,9 @@ TEST(BigNumberText, WorkedValues) {
       {1e-5, "0"},  // "1E-05" is an exponent text without "+": the fixed form cuts it to 0
       {1.2344e20, "1234q"},
       {1.23450000000001e20, "1235q"},  // the fifth digit rounds half away from zero
+      // Exact ties (both are whole doubles): away from zero, where halves-to-even would go down.
+      {1.2345e20, "1235q"},
+      {1.0005e15, "1001l"},
   };
   for (const Case& c : cases) EXPECT_EQ(BigNumberText(c.amount), c.text) << c.amount;
 }

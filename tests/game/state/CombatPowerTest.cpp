@@ -71,9 +71,21 @@ TEST_F(CombatPower, WeaknessBelowZeroAddsToPower) {
 TEST_F(CombatPower, TopBarShowsTheFirstFigureWithoutPopup) {
   MakePlayData();
   MakeGameData();
-  PowerManager& manager = MakePower();
+  // Wired before it comes alive, as the scene has it: coming alive shows the figure.
+  tv::GameObject* object = tv::GameObject::Create("PowerManager");
+  object->SetActive(false);
+  PowerManager& manager = *object->AddComponent<PowerManager>();
   MakeWidgets(manager);
+  topText->text = "";
+  object->SetActive(true);
+  ASSERT_GT(manager.prepower, 0.0);
+  EXPECT_EQ(manager.prepower, manager.CalcPower());
+  EXPECT_EQ(topText->text, tv::text::FormatDouble(manager.prepower));
+  EXPECT_FALSE(Popup().activeSelf());
+  EXPECT_FALSE(manager.IsRunning("SubLoop"));
+
   manager.PowerUpdate();  // unchanged: nothing happens
+  EXPECT_EQ(topText->text, tv::text::FormatDouble(manager.prepower));
   EXPECT_FALSE(Popup().activeSelf());
   EXPECT_FALSE(manager.IsRunning("SubLoop"));
 }

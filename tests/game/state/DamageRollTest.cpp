@@ -2,6 +2,7 @@
 // kind and amount each outcome gives; and the pets' hit damage, which draws nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "RulesFixture.h"
@@ -64,6 +65,40 @@ TEST_F(DamageRoll, CertainChancesSucceedAtTheTopDraw) {
   play.GetTotalDamage(kind);
   EXPECT_EQ(kind, D::SUPERCRI);
   EXPECT_EQ(random.floatDraws, 3);
+}
+
+// "At most the chance": with every chance exactly 0.5 (0.05 + 0.001 x 450, 0.001 x 500), a draw
+// of exactly 0.5 succeeds and the next float above it fails. (The new player's 0.051 lies
+// between two floats, so it cannot tell "at most" from "below".)
+TEST_F(DamageRoll, DrawEqualToAnExactChanceSucceeds) {
+  Store("GoldStateLevel2", 450);  // critical chance 0.5
+  Store("GoldStateLevel6", 500);  // super-critical chance 0.5
+  Store("GoldStateLevel4", 450);  // piercing chance 0.5
+  PlayDataManager& play = MakePlayData();
+  ASSERT_EQ(play.GetTotalState(POWERTYPE::CRIPER_HERO), 0.5);
+  ASSERT_EQ(play.GetTotalState(POWERTYPE::SCRIPER_HERO), 0.5);
+  ASSERT_EQ(play.GetTotalState(POWERTYPE::PENPER_HERO), 0.5);
+  const float above = std::nextafter(0.5f, 1.0f);
+  const struct {
+    const char* name;
+    std::vector<float> draws;
+    D kind;
+  } cases[] = {
+      {"every draw at the chance", {0.5f, 0.5f, 0.5f}, D::SUPERCRI},
+      {"critical at the chance only", {0.5f, above, above}, D::FIRSTCRI},
+      {"piercing at the chance only", {above, 0.5f}, D::PIERCE},
+      {"every draw just above", {above, above}, D::NORMAL},
+  };
+  for (const auto& c : cases) {
+    tv::ScriptedRandom script;
+    tv::Random::SetSource(&script);
+    for (float d : c.draws) script.PushFloat(d);
+    D kind = D::HEAL;
+    play.GetTotalDamage(kind);
+    EXPECT_EQ(kind, c.kind) << c.name;
+    EXPECT_EQ(script.floatDraws, static_cast<int>(c.draws.size())) << c.name;
+  }
+  tv::Random::SetSource(&random);
 }
 
 TEST_F(DamageRoll, PowerBuffRaisesTheFactor) {

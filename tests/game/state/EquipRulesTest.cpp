@@ -152,32 +152,45 @@ TEST(EquipRules, PetAndSkillPassives) {
 
 struct SkillCase {
   int index, level;
-  float damage;
+  float base, perLevel;  // damage = base + perLevel x level, in 32-bit floats
   int atkCount;
   T target;
   float coolTime, distance;
   int targets;
 };
 
+// Every row of the skill table, each at a level other than 1 so that the base and the
+// per-level factor cannot stand in for each other.
 TEST(EquipRules, SkillCastRows) {
   const std::vector<SkillCase> cases = {
-      {0, 1, 1.0f + 0.3f * 1.0f, 1, T::MULTI, 8, 2, 3},
-      {1, 2, 0.65f + 0.5f * 2.0f, 4, T::MULTI, 18, 2, 3},
-      {4, 10, 0.1f + 0.01f * 10.0f, 1, T::SELF, 10, 2, 1},
-      {6, 3, 3.0f + 0.9f * 3.0f, 1, T::SINGLE, 7, 2, 1},
-      {8, 7, 12.0f, 1, T::MULTI5, 9, 2, 5},
-      {11, 5, 2.0f + 1.4f * 5.0f, 7, T::MULTI5, 19, 4, 5},
-      {13, 4, 0.2f + 0.02f * 4.0f, 1, T::SELF, 15, 2, 1},
-      {16, 2, 3.5f + 1.7f * 2.0f, 5, T::MULTI, 17, 3, 3},
-      {19, 9, 4.0f + 2.0f * 9.0f, 7, T::MULTI5, 21, 4, 5},
-      {20, 9, 0.0f, 100, T::MULTI, 10, 2, 3},  // past the last skill: the fallback row
-      {-1, 1, 0.0f, 100, T::MULTI, 10, 2, 3},
+      {0, 1, 1.0f, 0.3f, 1, T::MULTI, 8, 2, 3},
+      {1, 2, 0.65f, 0.5f, 4, T::MULTI, 18, 2, 3},
+      {2, 3, 3.0f, 0.6f, 1, T::MULTI, 14, 2, 3},
+      {3, 4, 3.0f, 0.7f, 1, T::MULTI, 10, 2, 3},
+      {4, 10, 0.1f, 0.01f, 1, T::SELF, 10, 2, 1},
+      {5, 2, 1.0f, 0.8f, 6, T::MULTI, 14, 2, 3},
+      {6, 3, 3.0f, 0.9f, 1, T::SINGLE, 7, 2, 1},
+      {7, 5, 1.5f, 0.1f, 1, T::SELF, 20, 2, 1},
+      {8, 7, 5.0f, 1.0f, 1, T::MULTI5, 9, 2, 5},
+      {9, 2, 9.0f, 1.2f, 1, T::MULTI5, 14, 2, 5},
+      {10, 3, 3.5f, 1.3f, 3, T::MULTI, 14, 2, 3},
+      {11, 5, 2.0f, 1.4f, 7, T::MULTI5, 19, 4, 5},
+      {12, 2, 6.0f, 1.5f, 1, T::MULTI5, 8, 2, 5},
+      {13, 4, 0.2f, 0.02f, 1, T::SELF, 15, 2, 1},
+      {14, 6, 4.0f, 1.6f, 3, T::MULTI, 15, 2, 3},
+      {15, 3, 2.0f, 0.2f, 1, T::SELF, 20, 2, 1},
+      {16, 2, 3.5f, 1.7f, 5, T::MULTI, 17, 3, 3},
+      {17, 4, 4.0f, 1.8f, 5, T::MULTI5, 18, 2, 5},
+      {18, 8, 3.0f, 1.9f, 7, T::MULTI5, 17, 4, 5},
+      {19, 9, 4.0f, 2.0f, 7, T::MULTI5, 21, 4, 5},
+      {20, 9, 0.0f, 0.0f, 100, T::MULTI, 10, 2, 3},  // past the last skill: the fallback row
+      {-1, 1, 0.0f, 0.0f, 100, T::MULTI, 10, 2, 3},
   };
   for (const SkillCase& c : cases) {
     EquipItemData data;
     SkillUsingData cast;
     EquipRules::AddSkillEffect(data, cast, c.index, c.level);
-    EXPECT_EQ(cast.GetDamage(), c.damage) << c.index;
+    EXPECT_EQ(cast.GetDamage(), c.base + c.perLevel * static_cast<float>(c.level)) << c.index;
     EXPECT_EQ(cast.AtkCount, c.atkCount) << c.index;
     EXPECT_EQ(cast.TargetType, c.target) << c.index;
     EXPECT_EQ(cast.GetCollTime(), c.coolTime) << c.index;

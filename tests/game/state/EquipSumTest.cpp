@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RulesFixture.h"
 #include "base/Log.h"
@@ -119,6 +121,30 @@ TEST_F(EquipSum, StatPrint) {
   EXPECT_EQ(print.Main, Msg(580) + more + Msg(1037) + more + Msg(1033) + more + Msg(1045) + more);
   EXPECT_EQ(print.Data, "12.5\n25%\n1234b\n150%\n");
   EXPECT_EQ(print.NextData, "");
+}
+
+// Every kind set to its own amount (kind + 1): the fourteen printed kinds come in the print's
+// fixed order, each amount beside its own name, and the eight others never show.
+TEST_F(EquipSum, StatPrintOrderOverEveryKind) {
+  MakePlayData();
+  GameDataManager& game = MakeGameData();
+  EquipItemData data;
+  for (int kind = 0; kind < 22; ++kind) data.AddData(static_cast<P>(kind), kind + 1);
+  const std::vector<std::pair<P, std::string>> printed = {
+      {P::BASEDAM_HERO, "8\n"},     {P::BASEDAMPER_HERO, "900%\n"}, {P::CLOVER_ALL, "100%\n"},
+      {P::CLOVER_MIMIC, "300%\n"},  {P::CLOVER_BOSS, "500%\n"},     {P::GOLD_ALL, "200%\n"},
+      {P::GOLD_MIMIC, "400%\n"},    {P::GOLD_BOSS, "600%\n"},       {P::ATKSPEED_HERO, "700%\n"},
+      {P::BASEHP_HERO, "18\n"},     {P::BASEHPPER_HERO, "1900%\n"}, {P::CRIDAM_HERO, "1000%\n"},
+      {P::PENDAM_HERO, "1200%\n"},  {P::SCRIDAM_HERO, "1400%\n"},
+  };
+  std::string main, amounts;
+  for (const auto& [kind, amount] : printed) {
+    main += game.PowerTypeName(kind) + " " + Msg(1046) + "\n";
+    amounts += amount;
+  }
+  const EquipItemDataPrint print = game.EquipDataPrint(data);
+  EXPECT_EQ(print.Main, main);
+  EXPECT_EQ(print.Data, amounts);
 }
 
 TEST_F(EquipSum, StatPrintInTheDeviceLanguage) {

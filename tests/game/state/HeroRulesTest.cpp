@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RulesFixture.h"
+#include "base/Log.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -134,6 +135,8 @@ TEST_F(HeroRules, ZeroChanceNeverMultiplies) {
   PlayDataManager& play = MakePlayData();
   random.PushFloat(0.0f);
   EXPECT_EQ(play.CoinReward(1), 1.0);  // 0 < 0 fails
+  EXPECT_EQ(random.floatDraws, 1) << "the x10 draw is made, and at 0 it loses to a zero chance";
+  EXPECT_EQ(random.misses, 0);
 }
 
 TEST_F(HeroRules, DamagedStageLevelDoesNotWrapTheBase) {
@@ -161,7 +164,11 @@ TEST_F(HeroRules, BigNumberTextAndGradeSetters) {
   play.GetPetGradeTextSetting(28, text);
   EXPECT_EQ(text->text, "keep");
   EXPECT_EQ(text->color, tv::Color::cyan());
-  play.GetPetGradeTextSetting(0, nullptr);  // no widget: nothing to do
+  // No widget: nothing to write and nothing to report.
+  tv::LogCapture log;
+  play.GetSkillGradeTextSetting(0, nullptr);
+  play.GetPetGradeTextSetting(0, nullptr);
+  EXPECT_TRUE(log.Records().empty());
 }
 
 TEST_F(HeroRules, TrackNames) {

@@ -265,16 +265,31 @@ TEST_F(ProgressTest, AddExpGainsOneLevelWithToastAndAchievement) {
   EXPECT_TRUE(AllSumsConsistent());
 }
 
-TEST_F(ProgressTest, LevelUpRefusedByTheLevelGroupSpendsNoExperience) {
-  Start();
-  SecurityPrefs::SetInt("Gem", 999);  // group 0 edited on the device
-  EXPECT_TRUE(pdm->AddGoldCloverExp(1, 0, 3)) << "no level-up: the level group is not involved";
-  EXPECT_FALSE(pdm->AddGoldCloverExp(10, 10, 1000));
-  EXPECT_EQ(PDM::GetExp(), 4);
-  EXPECT_EQ(PDM::GetLevel(), 1);
-  EXPECT_DOUBLE_EQ(PDM::GetGold(), 1);
-  EXPECT_TRUE(toasts->shownMsgs.empty());
-  EXPECT_EQ(SecurityPrefs::GetInt("Ban", -1), 0);
+// A level-up writes the level (group 0) and the level-up counter (group 1) besides gold and
+// experience: either group edited on the device refuses the whole call before anything moves.
+TEST_F(ProgressTest, LevelUpRefusedByEitherGroupWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* key;  // an entry of the tampered group, edited behind the game's back
+    int group;        // the suspension code the refusal reports
+  };
+  const std::vector<Case> cases = {{"level group", "Gem", 0}, {"achievement counters", "AchievementsCn5", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tv::Prefs().DeleteAll();
+    toasts->shownMsgs.clear();
+    Start();
+    SecurityPrefs::SetInt(c.key, 999);
+    EXPECT_TRUE(pdm->AddGoldCloverExp(1, 0, 3)) << "no level-up: neither group is involved";
+    EXPECT_FALSE(pdm->AddGoldCloverExp(10, 10, 1000));
+    EXPECT_EQ(PDM::GetExp(), 4);
+    EXPECT_EQ(PDM::GetLevel(), 1);
+    EXPECT_EQ(PDM::GetAchievements(0), 0);
+    EXPECT_DOUBLE_EQ(PDM::GetGold(), 1);
+    EXPECT_DOUBLE_EQ(PDM::GetClover(), 0);
+    EXPECT_TRUE(toasts->shownMsgs.empty());
+    EXPECT_EQ(SecurityPrefs::GetInt("Ban", -1), c.group);
+  }
 }
 
 TEST_F(ProgressTest, StageLevelRules) {
@@ -293,6 +308,8 @@ TEST_F(ProgressTest, StageLevelRules) {
       {"death at stage 0", 0, 5, [] { PDM::DieStageLevel(); }, 0, 5, 0},
       {"down by nine", 20, 25, [] { PDM::DownStageLevel(); }, 11, 25, 0},
       {"down by nine near 0", 5, 25, [] { PDM::DownStageLevel(); }, 0, 25, 0},
+      {"down by nine from ten", 10, 25, [] { PDM::DownStageLevel(); }, 1, 25, 0},
+      {"down by nine from nine", 9, 25, [] { PDM::DownStageLevel(); }, 0, 25, 0},
       {"set below 0", 5, 25, [] { PDM::SetStageLevel(-4); }, 0, 25, 0},
       {"load puts the player on the best", 2, 25, [] { PDM::defaultLoadSetting(); }, 25, 25, 0},
   };

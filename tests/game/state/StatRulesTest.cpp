@@ -79,15 +79,29 @@ TEST(StatRules, WeaknessTermCountsAtLeastOnePercent) {
 }
 
 TEST(StatRules, TotalsAreSummedLeftToRight) {
-  // At 2^54 a double steps by 4: adding 10, 10 and 1 one at a time rounds three times and
-  // lands on +16, where the grouped sum 21 would land on +20.
-  FakeStats stats;
-  const double big = 18014398509481984.0;  // 2^54
-  stats.e = {{P::BASEHP_HERO, big}};
-  stats.g = {{7, 0}};
-  stats.rg = {{5, 0}};
-  EXPECT_EQ(StatRules::TotalState(P::BASEHP_HERO, stats), big + 16);
-  EXPECT_NE(big + 16, big + 21.0);
+  // At 2^54 a double steps by 4, so every addition rounds (ties to even). Summed one term at a
+  // time, e + 10 + gold + 10 + 1000 x RG(5) + 1 lands below where the grouped sum of the small
+  // terms, added to e once, would land.
+  constexpr double big = 18014398509481984.0;  // 2^54
+  struct Case {
+    int goldLevel;       // G(7)
+    double leftToRight;  // the total added one term at a time
+    double grouped;      // e + (the small terms summed first): what a regrouped sum gives
+  };
+  constexpr Case cases[] = {
+      {0, big + 16, big + 20},      // 10 -> +8, 10 -> +16 (18 ties to 16), 1 -> +16
+      {1, big + 1016, big + 1020},  // 10 -> +8, 1000 -> +1008, 10 -> +1016, 1 -> +1016
+  };
+  static_assert(big + 21.0 == big + 20, "the grouped sum rounds once");
+  for (const Case& c : cases) {
+    FakeStats stats;
+    stats.e = {{P::BASEHP_HERO, big}};
+    stats.g = {{7, c.goldLevel}};
+    stats.rg = {{5, 0}};
+    const double total = StatRules::TotalState(P::BASEHP_HERO, stats);
+    EXPECT_EQ(total, c.leftToRight) << "gold level " << c.goldLevel;
+    EXPECT_NE(total, c.grouped) << "gold level " << c.goldLevel;
+  }
 }
 
 struct PriceCase {
@@ -141,6 +155,48 @@ TEST(StatRules, RelicTableEdges) {
   EXPECT_EQ(StatRules::RelicKind(25), P::CLOVER_BOSS);
   EXPECT_EQ(StatRules::RelicKind(26), P::CLOVER_ALL);
   EXPECT_EQ(StatRules::RelicKind(-5), P::CLOVER_ALL);
+}
+
+struct RelicRow {
+  int relic;
+  P kind;
+  double perLevel;
+  int cap;
+};
+
+// Every relic: its kind, coefficient and cap, and three more levels of it move its own total
+// by three coefficients (down, for the weakness kinds) and no other total at all.
+TEST(StatRules, EveryRelicMovesItsOwnTotalByItsCoefficient) {
+  const std::vector<RelicRow> relics = {
+      {0, P::BASEDAMPER_HERO, 0.5, 500}, {1, P::ATKSPEED_HERO, 0.02, 500}, {2, P::CRIDAM_HERO, 0.15, 500},
+      {3, P::PENDAM_HERO, 0.15, 500},    {4, P::BASEHPPER_HERO, 0.5, 500}, {5, P::HPDEC_MONS, 0.002, 100},
+      {6, P::HPDEC_BOSS, 0.002, 100},    {7, P::GOLD_ALL, 0.3, 500},       {8, P::CLOVER_ALL, 0.3, 500},
+      {9, P::GOLD_BOSS, 0.3, 500},       {10, P::CLOVER_BOSS, 0.3, 500},   {11, P::GOLD_MIMIC, 0.3, 500},
+      {12, P::CLOVER_MIMIC, 0.3, 500},   {13, P::GOLD_X10, 0.005, 10},     {14, P::CLOVER_X10, 0.005, 10},
+      {15, P::BASEDAMPER_HERO, 5, 500},  {16, P::ATKSPEED_HERO, 0.1, 500}, {17, P::CRIDAM_HERO, 0.6, 500},
+      {18, P::PENDAM_HERO, 0.6, 500},    {19, P::BASEHPPER_HERO, 5, 500},  {20, P::HPDEC_MONS, 0.005, 500},
+      {21, P::HPDEC_BOSS, 0.005, 500},   {22, P::GOLD_ALL, 0.7, 500},      {23, P::CLOVER_ALL, 0.7, 500},
+      {24, P::GOLD_BOSS, 0.7, 500},      {25, P::CLOVER_BOSS, 0.7, 500},
+  };
+  // From level 10 on, every weakness term is above the 0.01 floor, so the step shows in full.
+  constexpr int kFrom = 10, kTo = 13;
+  constexpr int kKindCount = 22;  // POWERTYPE 0 to 21
+  for (const RelicRow& row : relics) {
+    SCOPED_TRACE(row.relic);
+    EXPECT_EQ(StatRules::RelicKind(row.relic), row.kind);
+    EXPECT_EQ(StatRules::RelicMaxLevel(row.relic), row.cap);
+    EXPECT_DOUBLE_EQ(StatRules::RelicsStateLevel(row.relic, 4), row.perLevel * 4);
+    const bool weakness = row.kind == P::HPDEC_MONS || row.kind == P::HPDEC_BOSS;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+      FakeStats before, after;
+      before.r = {{row.relic, kFrom}};
+      after.r = {{row.relic, kTo}};
+      const double moved = StatRules::TotalState(static_cast<P>(kind), after) -
+                           StatRules::TotalState(static_cast<P>(kind), before);
+      const double expected = kind == static_cast<int>(row.kind) ? (weakness ? -1 : 1) * row.perLevel * (kTo - kFrom) : 0.0;
+      EXPECT_NEAR(moved, expected, 1e-9) << "kind " << kind;
+    }
+  }
 }
 
 TEST(StatRules, TrackNameMessages) {

@@ -158,6 +158,32 @@ TEST_F(PrefStoreFile, DamagedFileIsMovedAsideAndReported) {
          fs::create_directories(t.file_.parent_path());
          t.Sql("CREATE TABLE entries(key TEXT, data BLOB); INSERT INTO entries VALUES('a', x'00');");
        }},
+      // Each of these reads like a store and then refuses every save (or never ends).
+      {"a view", [](PrefStoreFile& t) {
+         fs::create_directories(t.file_.parent_path());
+         t.Sql("CREATE VIEW entries AS SELECT 'a' AS name, 'int' AS type, '1' AS value;");
+       }},
+      {"a recursive view", [](PrefStoreFile& t) {
+         fs::create_directories(t.file_.parent_path());
+         t.Sql("CREATE VIEW entries(name, type, value) AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+               "SELECT n + 1 FROM r) SELECT 'key' || n, 'int', '1' FROM r;");
+       }},
+      {"no primary key", [](PrefStoreFile& t) {
+         fs::create_directories(t.file_.parent_path());
+         t.Sql("CREATE TABLE entries(name TEXT, type TEXT NOT NULL, value TEXT NOT NULL);"
+               "INSERT INTO entries VALUES('a', 'int', '1');");
+       }},
+      {"an extra NOT NULL column", [](PrefStoreFile& t) {
+         fs::create_directories(t.file_.parent_path());
+         t.Sql("CREATE TABLE entries(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL, "
+               "owner TEXT NOT NULL); INSERT INTO entries VALUES('a', 'int', '1', 'me');");
+       }},
+      {"a trigger refusing writes", [](PrefStoreFile& t) {
+         fs::create_directories(t.file_.parent_path());
+         t.Sql("CREATE TABLE entries(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL);"
+               "INSERT INTO entries VALUES('a', 'int', '1');"
+               "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'no'); END;");
+       }},
       {"truncated", [](PrefStoreFile& t) {
          {
            PrefStore store;
@@ -189,6 +215,37 @@ TEST_F(PrefStoreFile, DamagedFileIsMovedAsideAndReported) {
     EXPECT_TRUE(store.Save());
     store.CloseWithoutSave();
   }
+}
+
+// The store's own table, written by an older build in capitals, is still the store.
+TEST_F(PrefStoreFile, TableOfTheSameShapeInOtherCaseIsKept) {
+  fs::create_directories(file_.parent_path());
+  Sql("CREATE TABLE Entries(NAME text PRIMARY KEY, Type Text NOT NULL, VALUE TEXT NOT NULL);"
+      "INSERT INTO Entries VALUES('kept', 'int', '7');");
+  LogCapture log;
+  PrefStore store;
+  ASSERT_TRUE(store.Open(file_));
+  EXPECT_EQ(store.GetInt("kept"), 7);
+  EXPECT_FALSE(log.Contains("damaged"));
+}
+
+// A save that fails reports the reason of its first failure, and keeps its changes pending.
+TEST_F(PrefStoreFile, FailedSaveLogsItsOwnReason) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(file_));
+  store.SetInt("pending", 1);
+  // Another program replaces the table while the store is open: the write cannot be prepared.
+  Sql("DROP TABLE entries; CREATE TABLE entries(name TEXT, type TEXT NOT NULL, value TEXT NOT NULL);");
+  // The first try finds the change while writing; the next one already at its first prepare,
+  // where the second statement's prepare used to overwrite the reason with "not an error".
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(log.Count("ON CONFLICT clause does not match"), 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.Contains("save failed (prepare): ON CONFLICT clause does not match"));
+  EXPECT_FALSE(log.Contains("not an error"));
+  EXPECT_TRUE(store.Dirty());
+  store.CloseWithoutSave();
 }
 
 TEST_F(PrefStoreFile, BadRowsAreSkippedLoggedAndKept) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "base/Log.h"
 
@@ -168,6 +169,45 @@ TEST_F(SettingsLoad, UnknownKeysAndUnreadableFiles) {
     Settings::Load(folder_ / "missing.json");
     EXPECT_TRUE(log.Contains("cannot be read; using the built-in settings"));
   }
+}
+
+// Objects (or arrays) nested past the bound refuse the whole file, however deep: 20,000
+// levels (about 120 KB) once overflowed the stack of the recursive walk.
+TEST_F(SettingsLoad, DeeplyNestedFileIsRefusedWhole) {
+  const auto nested = [](int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string body;  // beside "language": "ko" in the top object
+    bool refused;
+  } cases[] = {
+      {"eight levels of objects", nested(7, R"({"deep":)", "1", "}"), false},
+      {"nine levels of objects", nested(8, R"({"deep":)", "1", "}"), true},
+      {"twenty thousand levels of objects", nested(19999, R"({"deep":)", "1", "}"), true},
+      {"twenty thousand levels of arrays", nested(19999, "[", "1", "]"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const Settings s = Settings::Load(Write(R"({"language": "ko", "x": )" + c.body + "}"));
+    EXPECT_EQ(log.Contains("nests objects deeper than 8 levels; using the built-in settings"), c.refused);
+    EXPECT_EQ(s.language, c.refused ? Settings::Defaults().language : "ko");
+  }
+}
+
+// A program that loads and sets its own settings first gets the file's warnings once: the
+// process-wide settings do not read the file and the environment a second time.
+TEST_F(SettingsLoad, SettingsSetFirstAreNotReadAgain) {
+  setenv("TOLVARIN_SETTINGS", Write(R"({"colour": "red"})").c_str(), 1);
+  LogCapture log;
+  SetCurrentSettings(Settings::Load({}));
+  EXPECT_EQ(CurrentSettings().clockUrl, Settings::Defaults().clockUrl);
+  EXPECT_EQ(log.Count("unknown key \"colour\" ignored"), 1);
 }
 
 TEST_F(SettingsLoad, ServerPortsAndEmbeddingFromFileAndEnvironment) {
