@@ -6,11 +6,13 @@
 // window and claims achievements (GrowthHabit); it follows the quest chain,
 // claiming done quests and following the tutorial pointers (QuestHabit); it turns auto-skill
 // back on when the skill pad shows it off (AutoSkillHabit); it enters the dungeons it can pay
-// for and closes result windows (StageSelectHabit).
+// for and closes result windows (StageSelectHabit); it wears the best item it owns of each type
+// and puts owned skills on empty pad slots (EquipHabit).
 #include <cstdint>
 #include <random>
 
 #include "app/AutoSkillHabit.h"
+#include "app/EquipHabit.h"
 #include "app/GrowthHabit.h"
 #include "app/QuestHabit.h"
 #include "app/StageSelectHabit.h"
@@ -36,6 +38,8 @@ class Player {
   StageSelectHabit stageSelect_{random_};
   bool growthBusy_ = false;
   bool questBusy_ = false;
+  EquipHabit equip_{random_};
+  bool equipBusy_ = false;
   bool stageSelectBusy_ = false;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed

@@ -6,6 +6,7 @@
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/ItemScreensLayer.h"
 #include "game/scenes/QuestLayer.h"
 #include "game/scenes/MetaWindows.h"
 #include "game/scenes/NetLayer.h"
@@ -68,6 +69,11 @@ void BuildGameScene() {
   upgrade_layer::BuildGrowthPanels(growth, growth->GetComponent<HeroWindow>());
   upgrade_layer::BuildAchievementsPanel(windows.menuWindows[4]);
   upgrade_layer::BuildRelicsPanel(windows.menuWindows[7]);
+  // The equipment and costumes in the weapon window, the skills in the skill window, the pets in
+  // the friends window.
+  item_screens::BuildEquipmentScreen(windows.menuWindows[1]);
+  item_screens::BuildSkillScreen(windows.menuWindows[2]);
+  item_screens::BuildPetScreen(windows.menuWindows[8], canvas);
   shell_layer::BuildBottomMenu(canvas, windows);
   shell_layer::BuildBackKey(windows);
 
@@ -96,6 +102,8 @@ void BuildGameScene() {
   // The quest chain last: its pointers lead to controls of the windows above.
   quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+  // The chat window, the ranking lists in the ranking window and the daily reward window.
+  net_layer::BuildOnlineWindows(canvas, windows.menuWindows.size() > 9 ? windows.menuWindows[9] : nullptr);
   // The connectivity loop last: its first pass finds the toasts and the message box alive.
   net_layer::BuildConnectivity(canvas);
 }
