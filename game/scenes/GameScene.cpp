@@ -5,6 +5,7 @@
 #include "game/meta/Roulette.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
+#include "game/scenes/CouponLayer.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/ItemScreensLayer.h"
 #include "game/scenes/QuestLayer.h"
@@ -100,6 +101,7 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  coupon_layer::BuildCouponWindow(canvas, windows.options);
   Roulette* roulette = meta_layer::BuildRoulette(canvas);
   // The result window hands soul-tower clears to the roulette.
   stage_select::BuildResultWindows(canvas, roulette);

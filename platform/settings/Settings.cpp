@@ -65,6 +65,7 @@ const std::vector<Field>& Fields() {
       {"store_review_url", Kind::Text, TextSetter<&Settings::storeReviewUrl>(), {}, {}},
       {"signin_email", Kind::Secret, TextSetter<&Settings::signinEmail>(), {}, {}},
       {"language", Kind::Text, TextSetter<&Settings::language>(), {}, {}},
+      {"coupon_salt", Kind::Secret, TextSetter<&Settings::couponSalt>(), {}, {}},
       {"http.allow_loopback_plain", Kind::Flag, {}, [](Settings& s, bool v) { s.allowLoopbackHttp = v; }, {}},
   };
   return fields;
@@ -305,6 +306,7 @@ Settings Settings::Defaults() {
   s.prefsKeySuffixSeed = "lvemj761edvskq2l0yldrstbzohoioi8t9q";
   s.prefsCipherSeed = "vxsoxiv2pzqiht3hrfc5cci3mzutc8gd";
   s.prefsSaltHex = "2d77da4db0aa8723";
+  s.couponSalt = "tolvarin-coupon-0c1e2f3043face5ec30a96f3f388e990";
   s.loginHost = "127.0.0.1";
   s.groupHosts = {"127.0.0.1", "127.0.0.1", "127.0.0.1"};
   s.serverPorts = ServerPorts{};

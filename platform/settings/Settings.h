@@ -9,7 +9,7 @@
 //   .ranking, .chat (1..65535), servers.embedded (true/false), clock_url, ads_game_id, ads_outcome,
 //   purchases_allow_test (true/false),
 //   ticker_base_url, store_update_url, store_review_url, signin_email, language,
-//   http.allow_loopback_plain (true/false).
+//   http.allow_loopback_plain (true/false), coupon_salt.
 // Environment: TOLVARIN_ + the key in capitals with "_" for "." (TOLVARIN_PREFS_CIPHER_SEED,
 // TOLVARIN_CLOCK_URL); TOLVARIN_SERVERS_GROUP_HOSTS holds three hosts separated by commas;
 // booleans read 1/0, true/false, yes/no, on/off.
@@ -47,6 +47,9 @@ struct Settings {
   std::string signinEmail;     // the local sign-in stand-in's account (never logged)
   std::string language;        // empty: the device's system language
   bool allowLoopbackHttp = false;  // lets tests use plain http to 127.0.0.1
+  // Prefixed to a coupon code before it is digested; the coupon table is made with the same
+  // value, so it is fixed for every build that reads that table (never logged).
+  std::string couponSalt;
 
   static Settings Defaults();
   // The JSON file (if `file` is empty, the one named by TOLVARIN_SETTINGS, if set), then the
