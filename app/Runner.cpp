@@ -34,6 +34,15 @@ std::string Bar(double fraction, int width) {
   return bar + "]";
 }
 
+// At full speed a web reply (the clock's date) must land on the frame after its request,
+// whatever the machine's load, or a seeded run would not repeat.
+void SettleWebRequests() {
+  static bool warned = false;
+  if (tv::HttpClient::Global().WaitFinished(std::chrono::seconds(5)) || warned) return;
+  warned = true;
+  tv::Log::Warning("A web request outlasted a frame by 5 s; this run may not repeat exactly");
+}
+
 }  // namespace
 
 bool Runner::PrepareProfile() {
@@ -103,6 +112,7 @@ int Runner::Run() {
     simulated += kStep;
     // At full speed, traffic is settled between frames so that a seeded run repeats exactly.
     servers.BetweenFrames(simulated, !options_.speed);
+    if (!options_.speed) SettleWebRequests();
     if (!options_.idle) player.Tick(simulated);
     observer_.Tick(simulated);
     if (simulated + 1e-9 >= nextSave) {

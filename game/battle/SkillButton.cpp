@@ -6,7 +6,7 @@
 #include "base/Log.h"
 #include "engine/core/Time.h"
 #include "game/battle/Playermovement.h"
-#include "game/battle/SkillList.h"
+#include "game/meta/SkillList.h"
 #include "game/battle/SkillPadGroup.h"
 #include "game/state/ImageManager.h"
 #include "platform/text/NumberText.h"

@@ -78,10 +78,11 @@ void StageEventUI::OpenPVPWindow(int IsWin) {
   pvpPlayer.Reset();
 }
 
-void StageEventUI::OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem) {
-  if (!Rankdayrewardwin) return;
-  Rankdayrewardwin->OnSetting(bsrank, pvrank, bsgem, pvgem);
+bool StageEventUI::OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem) {
+  if (!Rankdayrewardwin) return false;
+  const bool paid = Rankdayrewardwin->OnSetting(bsrank, pvrank, bsgem, pvgem);
   Rankdayrewardwin->gameObject().SetActive(true);
+  return paid;
 }
 
 void StageEventUI::OnRankDayDestroy() {

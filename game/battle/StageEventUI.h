@@ -40,6 +40,7 @@ class StageEventUI : public tv::Component {
   void SetPVPPlayer(PlayerNetWork* _pvpPlayer);
   // 0 the opponent died, 1 the hero died, 2 the time ran out (decided by hit points left).
   void OpenPVPWindow(int IsWin);
-  void OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem);
+  // Fills and shows the daily rank-reward window; false when no window was there to pay it.
+  bool OnRankDayOpen(int bsrank, int pvrank, int bsgem, int pvgem);
   void OnRankDayDestroy();
 };

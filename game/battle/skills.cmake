@@ -2,7 +2,6 @@
 target_sources(tv_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SkillPadGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkillButton.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SkillList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkillManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkillObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkillStateBehaviours.cpp)

@@ -1,9 +1,79 @@
 #include "game/net/ChatServer.h"
 
+#include "game/net/ChattingManager.h"
+#include "game/net/corrow/PROTOCOL.h"
+#include "game/shell/ShellMsg.h"
+#include "game/shell/SystemMsgMgr.h"
+#include "game/state/PlayDataManager.h"
+
+namespace {
+constexpr int kTooManyMessagesMsg = 1137;
+}
+
 void ChatServer::Awake() {
   if (!current.ClaimOrDestroy(this, "Double ChatServer")) return;
   AddNetworkManager();
   EnterAccountServer(GameServerKind::Chat);
 }
 
+void ChatServer::OnDisable() {
+  ServerMain::OnDisable();
+  // Only the bound client's loss matters to the window; a refused second client is not it.
+  if (current == this) {
+    if (ChattingManager* window = ChattingManager::current.Get()) window->OnFailedToConnect();
+  }
+}
+
 void ChatServer::OnDestroy() { current.Release(this); }
+
+void ChatServer::on_connected() {
+  ServerMain::on_connected();
+  Invoke("CHAT_STARTINFO_REQ_SEND", 1.0f, [this] { CHAT_STARTINFO_REQ_SEND(); });
+  if (ChattingManager* window = ChattingManager::current.Get()) window->SetServer(this);
+  IsConnecting = true;
+}
+
+void ChatServer::on_recv(Corrow::CPacket& msg) {
+  ServerMain::on_recv(msg);
+  const std::int16_t id = msg.pop_protocol_id();
+  ChattingManager* window = ChattingManager::current.Get();
+  if (id == Corrow::CHAT_CHATSEND_REQ) {
+    const std::int32_t rank = msg.pop_int32();
+    const std::string line = msg.pop_string();
+    if (window) window->RecvData(rank, line);
+  } else if (id == Corrow::CHAT_STARTINFO_REQ) {
+    const int count = msg.pop_byte();
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t rank = msg.pop_int32();
+      const std::string line = msg.pop_string();
+      if (window) window->RecvData(rank, line);
+    }
+  }
+}
+
+void ChatServer::CHAT_STARTINFO_REQ_SEND() {
+  if (!IsConnecting) return;
+  Corrow::CNetworkManager* network = network_manager.Get();
+  if (!network) return;
+  Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::CHAT_STARTINFO_REQ);
+  packet->push(std::string_view(PlayDataManager::GetUserName()));
+  packet->push(std::int32_t{PlayDataManager::GetStageRanking()});
+  network->send(std::move(packet));
+}
+
+void ChatServer::CHAT_CHATSEND_REQ_SEND(std::string_view message) {
+  if (!IsConnecting) return;
+  if (!SendAble) {
+    if (SystemMsgMgr* toasts = SystemMsgMgr::current.Get()) toasts->AddMsg(ShellMsg(kTooManyMessagesMsg));
+    return;
+  }
+  if (Corrow::CNetworkManager* network = network_manager.Get()) {
+    Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::CHAT_CHATSEND_REQ);
+    packet->push(message);
+    network->send(std::move(packet));
+  }
+  SendAble = false;
+  Invoke("TimerClear", kSendInterval, [this] { TimerClear(); });
+}
+
+void ChatServer::TimerClear() { SendAble = true; }

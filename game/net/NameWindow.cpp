@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/net/ChatServer.h"
+#include "game/net/ChattingManager.h"
 #include "game/net/SaveRecord.h"
 #include "game/shell/ShellMsg.h"
 #include "game/shell/SystemMsgMgr.h"
@@ -23,6 +25,7 @@ void NameWindow::OnClick() {
   const tv::InputField* input = nameinput.Get();
   PlayDataManager::SetUserName(input ? input->text() : std::string());
   gameObject().SetActive(false);
-  // The chat window and its client pick the new name up once they exist (chat start
-  // information); until then the name waits in the store.
+  // With a name the chat input can show, and the chat server learns the new name.
+  if (ChattingManager* chat = ChattingManager::current.Get()) chat->SendTestActive();
+  if (ChatServer* client = ChatServer::current.Get()) client->CHAT_STARTINFO_REQ_SEND();
 }

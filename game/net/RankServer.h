@@ -1,23 +1,66 @@
 #pragma once
 // The ranking-server client, on the third of the server objects the connectivity loop creates.
-// For now it connects and keeps its connection alive, and holds the arena report the stage
-// sends until the ranking messages come with the ranking windows.
+// Once the server confirms the registration (reply 11 with 2) it uploads the stage, boss and
+// arena results, fetches the three ranking lists for the ranking windows, asks for an arena
+// opponent and, once a day, for the daily rank reward. A lost connection destroys the object;
+// the next one registers again, so the scores are re-sent after every reconnection.
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
+#include "game/battle/PVPINFO.h"
 #include "game/net/ServerMain.h"
 
 class RankServer : public ServerMain {
  public:
   static inline tv::Current<RankServer> current;
 
+  // "ShopHave" bit of the day's rank reward; the daily reset clears it.
+  static constexpr int kDayRewardShopBit = 25;
+  // Request 15 goes only for a boss score above this.
+  static constexpr double kMinBossScore = 100.0;
+
+  // Registration confirmed on this connection (reply 11 with 2); never cleared.
+  bool IsConnect = false;
+
   void Awake() override;
   void OnDestroy() override;
 
-  // The arena duel's outcome: remembered until the ranking client sends it.
-  void RANK_PVP_REG_REQ_SEND(bool won) {
-    lastReportWon = won;
-    ++reports;
-  }
+  void on_connected() override;
+  void on_recv(Corrow::CPacket& msg) override;
 
-  bool lastReportWon = false;
-  int reports = 0;
+  // Each sends its request when its condition holds; otherwise nothing is sent or shown.
+  void RANK_FIRST_REQ_SEND();
+  void RANK_STAGE_REG_REQ_SEND();
+  void RANK_STAGE_REV_REQ_SEND();
+  void RANK_STAGE_RANKCHECK_REQ_SEND();
+  void RANK_BOSS_REG_REQ_SEND();
+  void RANK_BOSS_REV_REQ_SEND();
+  // The arena duel's outcome with the hero's own snapshot.
+  void RANK_PVP_REG_REQ_SEND(bool Winlose);
+  void RANK_PVP_REV_REQ_SEND();
+  // Asks for an opponent. One request is pending at a time: a second press before the reply
+  // sends nothing, and a reply 19 that nobody asked for starts no duel.
+  void RANK_PVP_START_REQ_SEND();
+  void DAY_RANK_REWARD_REQ_SEND();
+
+  // Upload after registration: stage, own stage place, boss score, daily reward, a second apart.
+  tv::Routine FirstSend();
+  bool GetIsConnecting() const { return IsConnect; }
+  bool IsPVPStartPending() const { return pvpStartPending_; }
+
+  // Reply 19's opponent record as read from the wire, checked: indexes outside their tables are
+  // clamped, hit points, damage and speed that are not finite or not positive (and chances and
+  // factors that are not finite) take the record's defaults, skill ids outside 0..19 become
+  // empty slots (255). Throws PacketReadError when the frame is short of a string.
+  static PVPINFO ReadOpponentRecord(Corrow::CPacket& msg);
+
+ private:
+  bool Send(Corrow::PooledPacket packet);
+  void OnListReply(Corrow::CPacket& msg, std::int16_t id);
+  void OnPVPStartReply(Corrow::CPacket& msg);
+  void OnDayRewardReply(Corrow::CPacket& msg);
+
+  bool pvpStartPending_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "game/net/ChatServer.h"
+#include "game/net/ChattingManager.h"
 #include "game/net/DataServer.h"
 #include "game/net/RankServer.h"
 
@@ -28,8 +29,8 @@ void ServerConnectManager::ConnectServer() {
 }
 
 void ServerConnectManager::ServerOff() {
-  // The chat window is told of the lost chat server once the chat window exists.
   DestroyWhenPresent<ChatServer>();
+  if (ChattingManager* window = ChattingManager::current.Get()) window->OnFailedToConnect();
   DestroyWhenPresent<DataServer>();
   DestroyWhenPresent<RankServer>();
 }

@@ -5,12 +5,15 @@
 #include "game/meta/Roulette.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
+#include "game/scenes/CouponLayer.h"
 #include "game/scenes/GameScenesInternal.h"
+#include "game/scenes/ItemScreensLayer.h"
 #include "game/scenes/QuestLayer.h"
 #include "game/scenes/MetaWindows.h"
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
+#include "game/scenes/ShopLayer.h"
 #include "game/scenes/StageSelectLayer.h"
 #include "game/scenes/StageViewLayer.h"
 #include "game/scenes/UpgradeLayer.h"
@@ -68,6 +71,15 @@ void BuildGameScene() {
   upgrade_layer::BuildGrowthPanels(growth, growth->GetComponent<HeroWindow>());
   upgrade_layer::BuildAchievementsPanel(windows.menuWindows[4]);
   upgrade_layer::BuildRelicsPanel(windows.menuWindows[7]);
+  // The shop in the shop window, the mission pass in its window, the buff panel on the lobby.
+  const shop_layer::ShopParts shop = shop_layer::BuildShop(windows.menuWindows[3]);
+  shop_layer::BuildBattlePass(windows.menuWindows[6]);
+  shop_layer::BuildAdsBuffs(canvas, shop.packs);
+  // The equipment and costumes in the weapon window, the skills in the skill window, the pets in
+  // the friends window.
+  item_screens::BuildEquipmentScreen(windows.menuWindows[1]);
+  item_screens::BuildSkillScreen(windows.menuWindows[2]);
+  item_screens::BuildPetScreen(windows.menuWindows[8], canvas);
   shell_layer::BuildBottomMenu(canvas, windows);
   shell_layer::BuildBackKey(windows);
 
@@ -89,6 +101,7 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  coupon_layer::BuildCouponWindow(canvas, windows.options);
   Roulette* roulette = meta_layer::BuildRoulette(canvas);
   // The result window hands soul-tower clears to the roulette.
   stage_select::BuildResultWindows(canvas, roulette);
@@ -96,6 +109,8 @@ void BuildGameScene() {
   // The quest chain last: its pointers lead to controls of the windows above.
   quest_layer::BuildQuestLayer(canvas);
   tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+  // The chat window, the ranking lists in the ranking window and the daily reward window.
+  net_layer::BuildOnlineWindows(canvas, windows.menuWindows.size() > 9 ? windows.menuWindows[9] : nullptr);
   // The connectivity loop last: its first pass finds the toasts and the message box alive.
   net_layer::BuildConnectivity(canvas);
 }

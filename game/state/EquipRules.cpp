@@ -8,6 +8,8 @@
 namespace EquipRules {
 namespace {
 
+constexpr int kCombinedOnlyIndex = 28;
+
 using P = POWERTYPE;
 
 // Columns of the owned-effect table from index 9 on, by the index's position in its band.
@@ -144,8 +146,10 @@ double GradeFactor(int index) {
 }
 
 void AddEquipEffect(EquipItemData& data, int type, int index, int level, bool IsEquip) {
-  if (IsEquip) AddWornEffect(data, type, index, level);
-  else AddOwnedEffect(data, type, index, level);
+  // The highest index, made only by combining copies of the one below, gives that one's effects.
+  const int row = index == kCombinedOnlyIndex ? kCombinedOnlyIndex - 1 : index;
+  if (IsEquip) AddWornEffect(data, type, row, level);
+  else AddOwnedEffect(data, type, row, level);
 }
 
 void AddSkillEffect(EquipItemData& data, SkillUsingData& skilldata, int index, int level) {

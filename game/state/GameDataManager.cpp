@@ -59,7 +59,7 @@ EquipItemData GameDataManager::HaveEquipDataAll() const {
     // The worn index adds its worn effect even when that item is not owned.
     const int worn = PlayDataManager::GetEquipSlot(type);
     HaveEquipData(data, type, worn, PlayDataManager::GetEquipItemLevel(type, worn), true);
-    for (int index = 0; index < PlayDataManager::EquipMaxCount; ++index)
+    for (int index = 0; index <= PlayDataManager::EquipMaxCount; ++index)
       if (PlayDataManager::GetEquipItem(type, index) >= 0)
         HaveEquipData(data, type, index, PlayDataManager::GetEquipItemLevel(type, index), false);
   }

@@ -26,6 +26,7 @@ class WrapSum {
   std::uint32_t sum_ = 0;
 };
 
+// Indexes 0 to 27: index 28 stays outside the sums that existing stores already hold.
 void AddEquipmentType(WrapSum& sum, int type) {
   for (int i = 0; i < PlayDataManager::EquipMaxCount; ++i) {
     sum.Add(PlayDataManager::GetEquipItem(type, i));

@@ -46,10 +46,11 @@ void PlayDataManager::BaseSetting() {
 void PlayDataManager::defaultCharactor() {
   FirstAllDataSet();
   SetCurrentSkinIndex(0);
-  // The highest owned index of each type is worn; without one, the starting slots.
+  // The highest owned index of each type (1 to 28; index 0 is never owned) is worn; without one,
+  // the starting slots.
   std::array<int, 3> slots{1, 1, 0};
   for (int type = 0; type < 3; ++type)
-    for (int i = 0; i < EquipMaxCount; ++i)
+    for (int i = 1; i <= EquipMaxCount; ++i)
       if (GetEquipItem(type, i) != -1) slots[type] = i;
   for (int type = 0; type < 3; ++type) SetEquipSlot(type, slots[type]);
 }

@@ -28,6 +28,8 @@ class PlayDataManager : public tv::Component {
   // Record version; the data-server client sends it with its first save request.
   static constexpr std::int16_t PVersion = 3;
   static constexpr int CombCount = 5;
+  // Equipment items of a type are indexed 1 to 28. Index 28 is made only by combining copies of
+  // 27; it lies outside the checksum sums (which cover 0 to 27, as existing stores hold them).
   static constexpr int EquipMaxCount = 28;
   static constexpr int EquipMaxLevel = 100;
   static constexpr int SkillMaxCount = 20;

@@ -47,6 +47,8 @@ void GameServer::Poll(double now) {
     if (what.acceptedLink) connections_[id] = ServerConnection{id, std::move(what.acceptedLink), now, 0};
     auto found = connections_.find(id);
     if (found == connections_.end()) continue;  // frames of a connection already gone
+    // Its last frames are still handled, but a connection whose end has arrived hears nothing.
+    if (what.removed) found->second.ended = true;
     for (const auto& frame : what.frames) Handle(found->second, frame);
     if (what.removed) connections_.erase(found);
   }
@@ -73,6 +75,7 @@ void GameServer::Handle(ServerConnection& connection, const Corrow::CPacket::Buf
 }
 
 bool GameServer::Send(ServerConnection& connection, const Corrow::CPacket& frame) {
+  if (connection.ended) return false;
   connection.lastSent = now_;
   return connection.link && connection.link->Send(frame);
 }

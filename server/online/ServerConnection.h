@@ -3,6 +3,7 @@
 // the client has told the server about itself on it.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/net/corrow/CPacket.h"
 
@@ -23,6 +24,11 @@ struct ServerConnection {
   std::shared_ptr<ServerLink> link;
   double lastSent = 0.0;  // server time of the last frame sent on it
   std::int32_t sn = 0;    // the account the client named on this connection; 0 before it did
+  bool ended = false;     // its end has arrived: its last frames are handled, nothing is sent
+  // What a chat client said of itself in its start info: its nickname and stage place.
+  bool introduced = false;
+  std::string nickname;
+  std::int32_t chatRank = -1;
 };
 
 }  // namespace tv::server

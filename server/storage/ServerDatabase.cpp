@@ -36,6 +36,9 @@ CREATE TABLE IF NOT EXISTS rankings(
 CREATE TABLE IF NOT EXISTS arena_snapshots(
   sn INTEGER PRIMARY KEY REFERENCES accounts(sn),
   snapshot BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS ranking_costumes(
+  sn INTEGER PRIMARY KEY REFERENCES accounts(sn),
+  costume INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS chat_lines(
   id INTEGER PRIMARY KEY,
   sn INTEGER NOT NULL,
@@ -359,6 +362,22 @@ std::optional<RankingRow> ServerDatabase::RowOf(RankingBoard board, std::int32_t
   row.Bind(1, std::int64_t{static_cast<int>(board)}).Bind(2, std::int64_t{sn});
   if (!row.Row()) return std::nullopt;
   return RankingRow{sn, row.Text(0), row.Int(1), static_cast<int>(row.Int(2))};
+}
+
+bool ServerDatabase::SetCostume(std::int32_t sn, int costume) {
+  if (!db_ || !FindAccount(sn)) return false;
+  Statement upsert(db_,
+                   "INSERT INTO ranking_costumes(sn, costume) VALUES (?1, ?2) "
+                   "ON CONFLICT(sn) DO UPDATE SET costume = excluded.costume");
+  upsert.Bind(1, std::int64_t{sn}).Bind(2, std::int64_t{costume});
+  return upsert.Run();
+}
+
+int ServerDatabase::Costume(std::int32_t sn) {
+  if (!db_) return 0;
+  Statement find(db_, "SELECT costume FROM ranking_costumes WHERE sn = ?1");
+  find.Bind(1, std::int64_t{sn});
+  return find.Row() ? static_cast<int>(find.Int(0)) : 0;
 }
 
 bool ServerDatabase::StoreArenaSnapshot(std::int32_t sn, std::span<const std::uint8_t> snapshot) {

@@ -90,6 +90,10 @@ class ServerDatabase {
   std::vector<RankingRow> TopRows(RankingBoard board, int count);
   std::optional<RankingRow> RowOf(RankingBoard board, std::int32_t sn);
 
+  // The costume an account registered with for the ranking lists (0 until it registers).
+  bool SetCostume(std::int32_t sn, int costume);
+  int Costume(std::int32_t sn);
+
   bool StoreArenaSnapshot(std::int32_t sn, std::span<const std::uint8_t> snapshot);
   std::optional<Bytes> ArenaSnapshot(std::int32_t sn);
   // Accounts that have uploaded a snapshot, in serial-number order.

@@ -115,4 +115,32 @@ TEST_F(SaveRestoreScenario, SecondDeviceOfTheAccountGetsTheRecordBack) {
   EXPECT_EQ(Progress(), "Gold 9876b  Gems 0  Clover 0  Lv.4  Stage 12");
 }
 
+TEST_F(SaveRestoreScenario, EquippedItemsAndTheCombinedOnlyItemComeBack) {
+  StartDevice("first");
+  ASSERT_TRUE(StepUntil(InBattleScene, 15.0));
+  const int sn = PlayDataManager::GetSN();
+  // Found and worn: a shield of index 6, and a weapon of index 28 (made only by a combine) at
+  // level 3, next to a weapon of index 9 that is owned but not worn.
+  ASSERT_TRUE(PlayDataManager::AddEquipItem(0, 9));
+  ASSERT_TRUE(PlayDataManager::AddEquipItem(1, 6));
+  ASSERT_TRUE(PlayDataManager::AddEquipItem(0, 28));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(PlayDataManager::AddEquipItemLevel(0, 28));
+  PlayDataManager::current->SetEquipSlot(0, 28);
+  PlayDataManager::current->SetEquipSlot(1, 6);
+  ASSERT_TRUE(StepUntil([&] { return servers.database().LatestSaveRecord(sn).has_value(); }, 20.0));
+  Step(64);
+
+  StartDevice("second");
+  ASSERT_TRUE(StepUntil(InBattleScene, 20.0));
+  Step(64);
+  ASSERT_EQ(PlayDataManager::GetSN(), sn);
+  EXPECT_EQ(PlayDataManager::GetEquipSlot(0), 28);
+  EXPECT_EQ(PlayDataManager::GetEquipSlot(1), 6);
+  EXPECT_EQ(PlayDataManager::GetEquipItem(0, 28), 0);
+  EXPECT_EQ(PlayDataManager::GetEquipItemLevel(0, 28), 3);
+  EXPECT_EQ(PlayDataManager::GetEquipItem(0, 9), 0);
+  EXPECT_EQ(PlayDataManager::GetEquipItem(0, 0), -1) << "index 0 only carries 28";
+  EXPECT_FALSE(PlayDataManager::IsBanCheck());
+}
+
 }  // namespace

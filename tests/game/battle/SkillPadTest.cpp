@@ -7,8 +7,9 @@
 
 #include "engine/ui/Input.h"
 #include "game/battle/SkillButton.h"
-#include "game/battle/SkillList.h"
+#include "game/meta/SkillList.h"
 #include "game/battle/SkillPadGroup.h"
+#include "game/scenes/ItemScreensLayer.h"
 #include "game/scenes/StageViewLayer.h"
 #include "BattleWorld.h"
 
@@ -143,16 +144,19 @@ TEST_F(SkillPadTest, PressingAutoOffAndOnRestartsTheTurnAtSlotZeroASecondLater) 
 
 TEST_F(SkillPadTest, ChangeModeFromTheSkillPanelEquipsByTheRuleAndRefreshesTheList) {
   BuildWithPad({3, 7, -1, 5});
-  tv::GameObject* screen = tv::GameObject::Create("SkillScreen");
-  auto* list = screen->AddComponent<SkillList>();
-  list->SlotSkills = {3, 5, 7, 9};
-  tv::GameObject* panelObject = tv::GameObject::Create("SkillItemInfo", screen);
-  auto* panel = panelObject->AddComponent<SkillItemInfo>();
-  panel->itemlist = list->handle<SkillList>();
+  const item_screens::SkillScreen screen = item_screens::BuildSkillScreen(tv::GameObject::Create("SkillWindow"));
+  SkillItemInfo* panel = screen.info;
   Step();
+  // The equipped marks of the list's slots of skills 3, 5, 7 and 9.
+  const auto marked = [&] {
+    std::vector<bool> out;
+    for (const int skill : {3, 5, 7, 9})
+      out.push_back(screen.list->SKillslotlist[static_cast<size_t>(skill)]->gameObject().Find("EQICON")->activeSelf());
+    return out;
+  };
 
-  panel->SkillIndex = 9;
-  panel->OnEquipClick();
+  panel->OnRefresh(9);
+  panel->OnEquip();
   EXPECT_EQ(pad->currentSkillIndex, 9);
   EXPECT_TRUE(pad->PlayPar[1]->activeSelf());
   EXPECT_EQ(pad->MoveSkillSet->parent(), pad->PlayPar[1].Get());
@@ -162,17 +166,16 @@ TEST_F(SkillPadTest, ChangeModeFromTheSkillPanelEquipsByTheRuleAndRefreshesTheLi
   EXPECT_EQ(Stored(), (std::vector<int>{3, 7, 9, 5}));
   EXPECT_FALSE(pad->PlayPar[1]->activeSelf());
   EXPECT_EQ(pad->MoveSkillSet->parent(), pad->PlayPar[0].Get());
-  EXPECT_EQ(list->Equipped, (std::vector<bool>{true, true, true, true}));
-  EXPECT_FALSE(panelObject->activeSelf()) << "the detail panel closes";
+  EXPECT_EQ(marked(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_FALSE(panel->PrintWindow->activeSelf()) << "the detail panel closes";
   EXPECT_EQ(Slot(2).SkillIndex, 9);
   EXPECT_FALSE(Slot(2).IsChanging);
 
-  panelObject->SetActive(true);
-  panel->SkillIndex = 7;
-  panel->OnEquipClick();
+  panel->OnRefresh(7);
+  panel->OnEquip();
   tv::Input::Click(ButtonOf(1));  // the slot that holds it: taken off
   EXPECT_EQ(Stored(), (std::vector<int>{3, -1, 9, 5}));
-  EXPECT_EQ(list->Equipped, (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(marked(), (std::vector<bool>{true, true, false, true}));
   EXPECT_FALSE(ButtonOf(1).interactable);
 }
 

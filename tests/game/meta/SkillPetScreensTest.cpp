@@ -1,0 +1,170 @@
+// The skill and pet screens as laid out in their lobby windows: slots and gauges, upgrades that
+// spend copies and currency, the pet slots with their swaps and level locks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Input.h"
+#include "engine/ui/Slider.h"
+#include "game/meta/PetList.h"
+#include "game/meta/SkillList.h"
+#include "game/scenes/ItemScreensLayer.h"
+#include "tests/game/meta/MetaTestWorld.h"
+
+namespace {
+
+class SkillPetScreensTest : public metatest::MetaWorld {
+ protected:
+  SkillPetScreensTest() {
+    skills = item_screens::BuildSkillScreen(window);
+    pets = item_screens::BuildPetScreen(window, window);
+  }
+
+  static CountedItemSlot& SlotOf(const CountedItemList& list, int index) {
+    return *list.SKillslotlist[static_cast<size_t>(index)].Get();
+  }
+  static void Press(CountedItemSlot& slot) { tv::Input::Click(*slot.gameObject().GetComponent<tv::Button>()); }
+  static bool Marked(CountedItemSlot& slot) { return slot.gameObject().Find("EQICON")->activeSelf(); }
+  std::vector<int> PetSlots() const {
+    return {PlayDataManager::GetEquipPet(0), PlayDataManager::GetEquipPet(1), PlayDataManager::GetEquipPet(2)};
+  }
+  tv::Button& PetSlotButton(int s) const { return *ButtonAt("PetScreen/PetEquipWindow/EquipPetSlot" + std::to_string(s)); }
+
+  item_screens::SkillScreen skills{};
+  item_screens::PetScreen pets{};
+};
+
+TEST_F(SkillPetScreensTest, ListsShowGradesGaugesTowardTheNextLevelAndEquippedMarks) {
+  StoreInt("Skill5", 2);
+  StoreInt("SkillLv5", 3);
+  PlayDataManager::SetEquipSkill(2, 5);
+  PlayDataManager::SetEquipPet(1, 20);
+  Open();
+  ASSERT_EQ(skills.list->SKillslotlist.size(), 20u);
+  ASSERT_EQ(pets.list->SKillslotlist.size(), 28u);
+  EXPECT_EQ(SlotOf(*skills.list, 5).ItemCountText->text, "2/3");
+  EXPECT_EQ(SlotOf(*skills.list, 5).ItemCountSlider->maxValue(), 3.0f);
+  EXPECT_FALSE(SlotOf(*skills.list, 6).ItemCountSlider->gameObject().activeSelf()) << "never owned";
+  const struct {
+    CountedItemSlot* slot;
+    std::string letter;
+    tv::Color color;
+  } grades[] = {
+      {&SlotOf(*skills.list, 1), "C", tv::Color::white()},   {&SlotOf(*skills.list, 19), "SSS", tv::Color::red()},
+      {&SlotOf(*pets.list, 3), "D", tv::Color::gray()},       {&SlotOf(*pets.list, 20), "SS", tv::Color(0.372f, 0, 1, 1)},
+      {&SlotOf(*pets.list, 27), "SSS", tv::Color(1, 0, 0.86f, 1)},
+  };
+  for (const auto& g : grades) {
+    EXPECT_EQ(g.slot->GradeText->text, g.letter);
+    EXPECT_EQ(g.slot->GradeText->color, g.color) << g.letter;
+  }
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Marked(SlotOf(*skills.list, i)), i == 5) << "skill " << i;
+  for (int i = 0; i < 28; ++i) EXPECT_EQ(Marked(SlotOf(*pets.list, i)), i == 20) << "pet " << i;
+}
+
+TEST_F(SkillPetScreensTest, ASkillUpgradeSpendsTheLevelsWorthOfCopiesAndBooks) {
+  StoreInt("Skill5", 2);
+  StoreInt("SkillLv5", 3);
+  StoreDouble("SKpoint", 1000);
+  Open();
+  Press(SlotOf(*skills.list, 5));
+  EXPECT_FALSE(ButtonAt("SkillScreen/SkillItemInfo/PrintWindow/OptionBtn/RevampBtn")->interactable);
+  skills.info->OnUpgradeClick();
+  EXPECT_EQ(PlayDataManager::GetSkillLvItem(5), 3) << "two copies are too few";
+
+  StoreInt("Skill5", 3);
+  Press(SlotOf(*skills.list, 5));
+  EXPECT_EQ(TextAt("SkillScreen/SkillItemInfo/PrintWindow/OptionBtn/RevampBtn/RevampPriceText"), "x300");
+  tv::Input::Click(*ButtonAt("SkillScreen/SkillItemInfo/PrintWindow/OptionBtn/RevampBtn"));
+  EXPECT_EQ(PlayDataManager::GetSkillItem(5), 0);
+  EXPECT_EQ(PlayDataManager::GetSkillLvItem(5), 4);
+  EXPECT_EQ(PlayDataManager::GetSkillPoint(), 700);
+  EXPECT_EQ(SlotOf(*skills.list, 5).ItemCountText->text, "0/4");
+  EXPECT_EQ(PlayDataManager::GetAchievements(11), 1);
+  EXPECT_EQ(TextAt("SkillScreen/SkillItemInfo/PrintWindow/EquipStateText"), "Damage\nNumber of Attacks\nTarget\nCoolTime");
+}
+
+TEST_F(SkillPetScreensTest, APetAtTheHighestLevelShowsItsPriceAndIsNotUpgraded) {
+  StoreInt("Pet4", 150);
+  StoreInt("PetLv4", 100);
+  StoreDouble("Petpoint", 1e6);
+  Open();
+  Press(SlotOf(*pets.list, 4));
+  EXPECT_EQ(TextAt("PetScreen/PetItemInfo/PrintWindow/OptionBtn/RevampBtn/RevampPriceText"), "x" + data->fDoubleToStringNumber(10000));
+  pets.info->OnUpgradeClick();
+  EXPECT_EQ(PlayDataManager::GetPetLvItem(4), 100);
+  EXPECT_EQ(PlayDataManager::GetPetItem(4), 150);
+  EXPECT_EQ(PlayDataManager::GetPetPoint(), 1e6);
+
+  StoreInt("PetLv4", 2);
+  pets.info->OnUpgradeClick();
+  EXPECT_EQ(PlayDataManager::GetPetLvItem(4), 3);
+  EXPECT_EQ(PlayDataManager::GetPetItem(4), 148);
+  EXPECT_EQ(PlayDataManager::GetPetPoint(), 1e6 - 200);
+  EXPECT_EQ(PlayDataManager::GetAchievements(9), 1);
+}
+
+TEST_F(SkillPetScreensTest, PetSlotsPlaceSwapOrTakeOff) {
+  StoreInt("Level", 120);
+  const struct {
+    std::vector<int> before;
+    int pet, slot;
+    std::vector<int> after;
+  } cases[] = {
+      {{3, -1, 7}, 7, 0, {7, -1, 3}},   // held elsewhere: swapped
+      {{-1, 7, -1}, 7, 1, {-1, -1, -1}},  // held there: taken off
+      {{3, -1, -1}, 9, 0, {9, -1, -1}},   // held nowhere: replaces
+      {{3, -1, -1}, 9, 2, {3, -1, 9}},
+  };
+  Open();
+  for (const auto& c : cases) {
+    for (int s = 0; s < 3; ++s) PlayDataManager::SetEquipPet(s, c.before[static_cast<size_t>(s)]);
+    StoreInt("Pet" + std::to_string(c.pet), 0);
+    Press(SlotOf(*pets.list, c.pet));
+    tv::Input::Click(*ButtonAt("PetScreen/PetItemInfo/PrintWindow/OptionBtn/EquipBtn"));
+    EXPECT_TRUE(Find("PetScreen/PetEquipWindow")->activeSelf());
+    tv::Input::Click(PetSlotButton(c.slot));
+    EXPECT_EQ(PetSlots(), c.after) << "pet " << c.pet << " to slot " << c.slot;
+    EXPECT_FALSE(Find("PetScreen/PetEquipWindow")->activeSelf());
+    EXPECT_FALSE(Find("PetScreen/PetItemInfo/PrintWindow")->activeSelf());
+    for (int i = 0; i < 28; ++i) {
+      const bool held = c.after[0] == i || c.after[1] == i || c.after[2] == i;
+      EXPECT_EQ(Marked(SlotOf(*pets.list, i)), held) << "pet " << i;
+    }
+  }
+}
+
+TEST_F(SkillPetScreensTest, TheLaterPetSlotsOpenAtLevelsSixtyAndNinetyNine) {
+  const struct {
+    int level;
+    bool second, third;
+  } cases[] = {{59, false, false}, {60, true, false}, {98, true, false}, {99, true, true}};
+  StoreInt("Pet0", 0);
+  Open();
+  for (const auto& c : cases) {
+    StoreInt("Level", c.level);
+    Press(SlotOf(*pets.list, 0));
+    pets.info->OnEquip();  // the window opens: the locks are drawn
+    EXPECT_TRUE(PetSlotButton(0).interactable);
+    EXPECT_EQ(PetSlotButton(1).interactable, c.second) << c.level;
+    EXPECT_EQ(PetSlotButton(2).interactable, c.third) << c.level;
+    EXPECT_EQ(Find("PetScreen/PetEquipWindow/EquipPetSlot1/LockImage")->activeSelf(), !c.second);
+    EXPECT_EQ(Find("PetScreen/PetEquipWindow/EquipPetSlot2/LockImage")->activeSelf(), !c.third);
+    Find("PetScreen/PetEquipWindow")->SetActive(false);
+  }
+}
+
+TEST_F(SkillPetScreensTest, ARefusedUpgradeSpendsNothing) {
+  StoreInt("Skill2", 5);
+  StoreDouble("SKpoint", 1000);
+  Open();
+  Press(SlotOf(*skills.list, 2));
+  Tamper("SkillLv7", 9);
+  skills.info->OnUpgradeClick();
+  EXPECT_EQ(PlayDataManager::GetSkillItem(2), 5);
+  EXPECT_EQ(PlayDataManager::GetSkillLvItem(2), 1);
+  EXPECT_EQ(PlayDataManager::GetSkillPoint(), 1000);
+}
+
+}  // namespace

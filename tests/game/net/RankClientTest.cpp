@@ -1,0 +1,340 @@
+// The ranking client without a server: the requests it builds from the player state, and what
+// each reply does to the player state and the windows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/Log.h"
+#include "game/battle/PVPStageWindow.h"
+#include "game/battle/StageEventUI.h"
+#include "game/net/RankDayRewardWin.h"
+#include "game/net/RankRequests.h"
+#include "game/net/RankServer.h"
+#include "game/net/RankServerMain.h"
+#include "game/net/corrow/PROTOCOL.h"
+#include "game/state/SecurityPrefs.h"
+#include "tests/game/meta/RewardTestWorld.h"
+#include "tests/game/net/FakeNetwork.h"
+#include "tests/game/net/ReplyFrames.h"
+
+namespace {
+
+using nettest::Received;
+
+class RankClientTest : public ::testing::Test {
+ protected:
+  RankClientTest() {
+    ServerMain::UseNetwork(&network);
+    PlayDataManager::SetDataServerNum(0);
+    rank = tv::GameObject::Create("RankServer")->AddComponent<RankServer>();
+  }
+  ~RankClientTest() override { ServerMain::UseNetwork(nullptr); }
+
+  // A ranking window with `slots` rows per list.
+  RankServerMain* MakeWindow(int slots) {
+    auto* router = tv::GameObject::Create("Ranking")->AddComponent<RankServerMain>();
+    for (int type = 0; type < 3; ++type) {
+      tv::GameObject* page = tv::GameObject::Create("List", &router->gameObject());
+      page->SetActive(false);
+      auto* list = page->AddComponent<RankingManager>();
+      list->servertype = type;
+      list->PlayerInfo = MakeRow(page)->handle<RankFrame>();
+      list->PlayerRankText = shelltest::MakeText("Place", page)->handle<tv::Text>();
+      for (int i = 0; i < slots; ++i) list->rankArray.push_back(MakeRow(page)->handle<RankFrame>());
+      router->Rankobj.push_back(list->handle<RankingManager>());
+      lists[type] = list;
+    }
+    return router;
+  }
+  static RankFrame* MakeRow(tv::GameObject* parent) {
+    auto* frame = tv::GameObject::Create("Row", parent)->AddComponent<RankFrame>();
+    frame->NameText = shelltest::MakeText("Name", &frame->gameObject())->handle<tv::Text>();
+    frame->PointText = shelltest::MakeText("Point", &frame->gameObject())->handle<tv::Text>();
+    return frame;
+  }
+  static int ShownRows(const RankingManager* list) {
+    int shown = 0;
+    for (const auto& row : list->rankArray) shown += row->gameObject().activeSelf() ? 1 : 0;
+    return shown;
+  }
+
+  rewardtest::World world;
+  nettest::FakeNetwork network;
+  RankServer* rank = nullptr;
+  RankingManager* lists[3] = {};
+};
+
+TEST_F(RankClientTest, RegistrationCarriesTheCostumeBelowNineAndTheLowSixteenBitsOfThePurchaseWeight) {
+  struct Case {
+    int skin;
+    int cashBuy;
+    std::uint8_t sentCostume;
+    std::int16_t sentWeight;
+  };
+  for (const Case& c : {Case{3, 120, 3, 120}, Case{8, 0, 8, 0}, Case{9, 70000, 0, 4464}, Case{12, 65535, 0, -1}}) {
+    SCOPED_TRACE(c.skin);
+    PlayDataManager::SetSN(42);
+    PlayDataManager::SetUserName("Aria");
+    PlayDataManager::SetCurrentSkinIndex(c.skin);
+    SecurityPrefs::SetInt("cashbuy", c.cashBuy);
+    Corrow::PooledPacket request = rank_requests::FirstRequest();
+    Corrow::CPacket read = nettest::AsReceived(*request);
+    EXPECT_EQ(read.pop_int32(), 42);
+    EXPECT_EQ(read.pop_string(), "Aria");
+    EXPECT_EQ(read.pop_byte(), c.sentCostume);
+    EXPECT_EQ(read.pop_int16(), c.sentWeight);
+  }
+}
+
+TEST_F(RankClientTest, ArenaRecordKeepsCostumeNineAndSendsAnEmptyPadSlotAs255) {
+  PlayDataManager::SetCurrentSkinIndex(9);
+  PlayDataManager::SetEquipSkill(0, 4);
+  PlayDataManager::SetEquipSkill(1, -1);
+  PlayDataManager::SetEquipSkill(2, 19);
+  PlayDataManager::SetEquipSkill(3, -1);
+  Corrow::PooledPacket request = rank_requests::ArenaRecordRequest(true);
+  Corrow::CPacket read = nettest::AsReceived(*request);
+  EXPECT_EQ(read.pop_byte(), 1);  // won
+  EXPECT_EQ(read.pop_byte(), 9);  // costume as worn
+  EXPECT_EQ(read.pop_byte(), PlayDataManager::GetEquipSlot(0));
+  EXPECT_EQ(read.pop_byte(), PlayDataManager::GetEquipSlot(1));
+  const float speed = static_cast<float>(0.1 * world.data->GetTotalState(POWERTYPE::ATKSPEED_HERO)) + 2.0f;
+  EXPECT_EQ(read.pop_float(), speed);
+  EXPECT_EQ(read.pop_double(), world.data->GetPlayerTotalHp());
+  EXPECT_EQ(read.pop_double(), world.data->GetTotalState(POWERTYPE::BASEDAM_HERO) *
+                                   world.data->GetTotalState(POWERTYPE::BASEDAMPER_HERO));
+  for (int i = 0; i < 6; ++i) read.pop_double();
+  EXPECT_EQ(read.pop_byte(), 4);
+  EXPECT_EQ(read.pop_byte(), 255);
+  EXPECT_EQ(read.pop_byte(), 19);
+  EXPECT_EQ(read.pop_byte(), 255);
+  EXPECT_EQ(read.pop_byte(), PlayDataManager::GetSkillLvItem(4));
+  EXPECT_EQ(read.pop_byte(), PlayDataManager::GetSkillLvItem(-1));
+}
+
+TEST_F(RankClientTest, RegistrationRepliesOtherThanTwoLeaveTheClientUnregistered) {
+  for (std::uint8_t result : {0, 1, 3}) {
+    Corrow::CPacket reply = Received(Corrow::RANK_FIRST_REQ, [&](Corrow::CPacket& p) { p.push(result); });
+    rank->on_recv(reply);
+    EXPECT_FALSE(rank->IsConnect);
+  }
+  Corrow::CPacket yes = Received(Corrow::RANK_FIRST_REQ, [](Corrow::CPacket& p) { p.push(std::uint8_t{2}); });
+  rank->on_recv(yes);
+  EXPECT_TRUE(rank->IsConnect);
+  EXPECT_TRUE(rank->Connecting);
+}
+
+TEST_F(RankClientTest, StageListWithNoRowsStillRefreshesTheOwnRowAndPlace) {
+  MakeWindow(20);
+  PlayDataManager::SetUserName("Aria");
+  PlayDataManager::SetStageRanking(-1);
+  lists[0]->OnRecv(0, 1, "old", std::int32_t{5});
+  Corrow::CPacket reply = Received(Corrow::RANK_STAGE_REV_REQ, [](Corrow::CPacket& p) { p.push(std::int32_t{0}); });
+  rank->on_recv(reply);
+  EXPECT_EQ(ShownRows(lists[0]), 0);
+  EXPECT_EQ(lists[0]->PlayerInfo->NameText->text, "Aria");
+  EXPECT_EQ(lists[0]->PlayerRankText->text, "Unregistered");
+}
+
+TEST_F(RankClientTest, ListRepliesStoreTheOwnValuesFillTheSlotsAndDropTheSurplus) {
+  MakeWindow(20);
+  Corrow::CPacket stage = Received(Corrow::RANK_STAGE_REV_REQ, [](Corrow::CPacket& p) {
+    p.push(std::int32_t{25});
+    for (int i = 0; i < 25; ++i) {
+      p.push(std::string_view("p" + std::to_string(i)));
+      p.push(std::int32_t{100 - i});
+      p.push(std::uint8_t{200});
+    }
+  });
+  rank->on_recv(stage);
+  EXPECT_EQ(ShownRows(lists[0]), 20);
+  EXPECT_EQ(lists[0]->rankArray[19]->NameText->text, "p19");
+
+  Corrow::CPacket boss = Received(Corrow::RANK_BOSS_REV_REQ, [](Corrow::CPacket& p) {
+    p.push(std::int32_t{4});
+    p.push(std::int32_t{1});
+    p.push(std::string_view("<color=red>Boss"));
+    p.push(-5.0);
+    p.push(std::uint8_t{0});
+  });
+  rank->on_recv(boss);
+  EXPECT_EQ(PlayDataManager::GetBossRanking(), 4);
+  EXPECT_EQ(lists[1]->PlayerRankText->text, "4");
+  // Another player's name shows as typed and restyles nothing; a negative value shows "0".
+  EXPECT_EQ(lists[1]->rankArray[0]->NameText->PlainText(), "<color=red>Boss");
+  EXPECT_EQ(lists[1]->rankArray[0]->PointText->text, "0");
+
+  Corrow::CPacket arena = Received(Corrow::RANK_PVP_REV_REQ, [](Corrow::CPacket& p) {
+    p.push(std::int32_t{2});
+    p.push(std::int32_t{1040});
+    p.push(std::int32_t{0});
+  });
+  rank->on_recv(arena);
+  EXPECT_EQ(PlayDataManager::GetPVPRanking(), 2);
+  EXPECT_EQ(PlayDataManager::GetPVPRating(), 1040);
+  EXPECT_EQ(ShownRows(lists[2]), 0);
+}
+
+TEST_F(RankClientTest, AListReplyWithoutAWindowStoresTheOwnPlaceAndIsLoggedOtherwise) {
+  tv::LogCapture log;
+  Corrow::CPacket boss = Received(Corrow::RANK_BOSS_REV_REQ, [](Corrow::CPacket& p) {
+    p.push(std::int32_t{9});
+    p.push(std::int32_t{0});
+  });
+  rank->on_recv(boss);
+  EXPECT_EQ(PlayDataManager::GetBossRanking(), 9);
+  EXPECT_TRUE(log.Contains("without a ranking window"));
+}
+
+TEST_F(RankClientTest, OwnStagePlaceIsStored) {
+  Corrow::CPacket reply = Received(Corrow::RANK_STAGE_RANKCHECK_REQ, [](Corrow::CPacket& p) { p.push(std::int32_t{7}); });
+  rank->on_recv(reply);
+  EXPECT_EQ(PlayDataManager::GetStageRanking(), 7);
+}
+
+// Reply 19 needs a request that is waiting for it; the fake network never connects, so the
+// pending request is set up through a registered client on a connection the test pretends.
+class ArenaReplyTest : public RankClientTest {
+ protected:
+  static void PushRecord(Corrow::CPacket& p, std::uint8_t skin, double hp, double damage, std::uint8_t skill) {
+    p.push(std::string_view("Rival<b>"));
+    p.push(std::int32_t{3});
+    p.push(skin);
+    p.push(std::uint8_t{5});
+    p.push(std::uint8_t{200});
+    p.push(2.5f);
+    p.push(hp);
+    p.push(damage);
+    for (int i = 0; i < 6; ++i) p.push(0.25);
+    for (std::uint8_t s : {skill, std::uint8_t{1}, std::uint8_t{255}, std::uint8_t{19}}) p.push(s);
+    for (std::uint8_t lv : {1, 2, 3, 4}) p.push(lv);
+  }
+};
+
+TEST_F(ArenaReplyTest, OpponentRecordIsReadAndCheckedFieldByField) {
+  struct Case {
+    std::uint8_t skin;
+    double hp;
+    double damage;
+    std::uint8_t skill;
+    std::uint8_t wantSkin;
+    double wantHp;
+    double wantDamage;
+    std::uint8_t wantSkill;
+  };
+  const PVPINFO d;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{4, 500.0, 80.0, 7, 4, 500.0, 80.0, 7}, Case{30, 0.0, -1.0, 20, 8, d.myHp, d.TotalDamage, 255},
+                        Case{0, nan, inf, 254, 0, d.myHp, d.TotalDamage, 255}}) {
+    SCOPED_TRACE(static_cast<int>(c.skin));
+    Corrow::CPacket reply = Received(Corrow::RANK_PVP_START_REQ, [&](Corrow::CPacket& p) {
+      p.push(std::uint8_t{0});
+      PushRecord(p, c.skin, c.hp, c.damage, c.skill);
+    });
+    reply.pop_protocol_id();
+    reply.pop_byte();
+    const PVPINFO info = RankServer::ReadOpponentRecord(reply);
+    EXPECT_EQ(info.name, "Rival<b>");
+    EXPECT_EQ(info.ranking, 3);
+    EXPECT_EQ(info.skinIndex, c.wantSkin);
+    EXPECT_EQ(info.WeaponIndex, 5);
+    EXPECT_EQ(info.shiedIndex, 28);  // 200 is past the equipment table
+    EXPECT_EQ(info.TotalSpeed, 2.5f);
+    EXPECT_EQ(info.myHp, c.wantHp);
+    EXPECT_EQ(info.TotalDamage, c.wantDamage);
+    EXPECT_EQ(info.pdam, 0.25);
+    EXPECT_EQ(info.skid, (std::vector<std::uint8_t>{c.wantSkill, 1, 255, 19}));
+    EXPECT_EQ(info.sklv, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  }
+}
+
+TEST_F(ArenaReplyTest, AnOpponentNobodyAskedForStartsNoDuel) {
+  auto* window = tv::GameObject::Create("PVPStageWindow")->AddComponent<PVPStageWindow>();
+  tv::LogCapture log;
+  Corrow::CPacket reply = Received(Corrow::RANK_PVP_START_REQ, [](Corrow::CPacket& p) { p.push(std::uint8_t{1}); });
+  rank->on_recv(reply);
+  EXPECT_EQ(window->starts, 0);
+  EXPECT_TRUE(log.Contains("not asked for"));
+}
+
+class DayRewardTest : public RankClientTest {
+ protected:
+  DayRewardTest() {
+    events = tv::GameObject::Create("StageEventUI")->AddComponent<StageEventUI>();
+    tv::GameObject* object = tv::GameObject::Create("RankDayRewardWin", &events->gameObject());
+    object->SetActive(false);
+    reward = object->AddComponent<RankDayRewardWin>();
+    reward->BossRankText = shelltest::MakeText("Boss", object)->handle<tv::Text>();
+    reward->PvpRankText = shelltest::MakeText("Pvp", object)->handle<tv::Text>();
+    reward->BossGemText = shelltest::MakeText("BossGem", object)->handle<tv::Text>();
+    reward->PvpGemText = shelltest::MakeText("PvpGem", object)->handle<tv::Text>();
+    events->Rankdayrewardwin = reward->handle<RankDayRewardWin>();
+  }
+  static Corrow::CPacket Reward(std::int32_t boss, std::int32_t pvp, std::int16_t bossGem, std::int16_t pvpGem) {
+    return Received(Corrow::DAY_RANK_REWARD_REQ, [=](Corrow::CPacket& p) {
+      p.push(boss);
+      p.push(pvp);
+      p.push_int16(bossGem);
+      p.push_int16(pvpGem);
+    });
+  }
+  StageEventUI* events = nullptr;
+  RankDayRewardWin* reward = nullptr;
+};
+
+TEST_F(DayRewardTest, TheRewardFillsTheWindowGrantsOnceAndMarksTheDay) {
+  const int gems = PlayDataManager::GetGem();
+  Corrow::CPacket reply = Reward(3, 0, 50, 30);
+  rank->on_recv(reply);
+  EXPECT_TRUE(reward->gameObject().activeSelf());
+  EXPECT_EQ(reward->BossRankText->text, "Boss ranking 3th");
+  EXPECT_EQ(reward->PvpRankText->text, "PVP Ranking Unregistered");
+  EXPECT_EQ(reward->BossGemText->text, "x50");
+  EXPECT_EQ(reward->PvpGemText->text, "x30");
+  EXPECT_EQ(PlayDataManager::GetGem(), gems + 80);
+  EXPECT_TRUE(PlayDataManager::GetShophave(RankServer::kDayRewardShopBit));
+  EXPECT_EQ(world.Plays("QUEST"), 1);
+
+  // The same reply again finds the window paid: nothing more is granted.
+  Corrow::CPacket again = Reward(3, 0, 50, 30);
+  rank->on_recv(again);
+  EXPECT_EQ(PlayDataManager::GetGem(), gems + 80);
+
+  world.toasts->shownMsgs.clear();
+  const size_t before = world.toastRows->children().size();
+  reward->OnCloseClick();
+  world.Step();
+  EXPECT_FALSE(events->Rankdayrewardwin);
+  EXPECT_EQ(world.toastRows->children().size(), before + 2);
+}
+
+TEST_F(DayRewardTest, TheRewardIsPaidEvenWhenTheDayWasAlreadyMarked) {
+  PlayDataManager::SetShophave(RankServer::kDayRewardShopBit);
+  const int gems = PlayDataManager::GetGem();
+  Corrow::CPacket reply = Reward(1, 2, 100, 50);
+  rank->on_recv(reply);
+  EXPECT_EQ(PlayDataManager::GetGem(), gems + 150);
+}
+
+TEST_F(DayRewardTest, WithoutTheWindowNothingIsGrantedAndTheDayStaysOpen) {
+  tv::Destroy(&reward->gameObject());
+  world.Step();
+  const int gems = PlayDataManager::GetGem();
+  Corrow::CPacket reply = Reward(1, 2, 100, 50);
+  rank->on_recv(reply);
+  EXPECT_EQ(PlayDataManager::GetGem(), gems);
+  EXPECT_FALSE(PlayDataManager::GetShophave(RankServer::kDayRewardShopBit));
+
+  // No stage windows at all: logged, nothing changes.
+  tv::Destroy(&events->gameObject());
+  world.Step();
+  tv::LogCapture log;
+  Corrow::CPacket late = Reward(1, 2, 100, 50);
+  rank->on_recv(late);
+  EXPECT_EQ(PlayDataManager::GetGem(), gems);
+  EXPECT_TRUE(log.Contains("without the stage windows"));
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The ranking and chat servers' rules with fake connections: registration, requests before it,
+// list frames that stay within one frame, boss scores, arena ratings and opponents, the reward
+// table, and chat lines before and after the start info.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "game/net/corrow/PROTOCOL.h"
+#include "server/online/GameServer.h"
+#include "server/online/Handlers.h"
+#include "tests/server/online/FakeLink.h"
+
+namespace tv::server {
+namespace {
+
+using servertest::Buffer;
+using servertest::FakeLink;
+using servertest::Read;
+
+namespace fs = std::filesystem;
+
+Buffer Frame(std::int16_t protocol, const std::function<void(Corrow::CPacket&)>& fill = {}) {
+  Corrow::CPacket p;
+  p.set_protocol(protocol);
+  if (fill) fill(p);
+  return servertest::Received(p);
+}
+
+Buffer Registration(std::int32_t sn, std::string_view name, std::uint8_t costume = 1) {
+  return Frame(Corrow::RANK_FIRST_REQ, [&](Corrow::CPacket& p) {
+    p.push(sn);
+    p.push(name);
+    p.push(costume);
+    p.push_int16(0);
+  });
+}
+
+// An arena result whose snapshot starts with `costume` and carries `hp`.
+Buffer ArenaResult(bool won, std::uint8_t costume, double hp, bool whole = true) {
+  return Frame(Corrow::RANK_PVP_REG_REQ, [&](Corrow::CPacket& p) {
+    p.push(static_cast<std::uint8_t>(won ? 1 : 0));
+    p.push(costume);
+    p.push(std::uint8_t{3});
+    p.push(std::uint8_t{4});
+    p.push(2.5f);
+    p.push(hp);
+    for (int i = 0; i < (whole ? 7 : 2); ++i) p.push(1.5);
+    if (whole)
+      for (int i = 0; i < 8; ++i) p.push(static_cast<std::uint8_t>(i));
+  });
+}
+
+class RankingChatHandlersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tv-rankhandlers-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    ASSERT_TRUE(db.Open(folder_));
+  }
+  void TearDown() override {
+    db.Close();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // A ranking connection of a new account, registered under `name`.
+  std::pair<std::shared_ptr<FakeLink>, std::uint64_t> Player(const std::string& name, std::uint8_t costume = 1) {
+    const std::int32_t sn = db.FindOrCreateAccount(name + "@example.com")->sn;
+    auto link = std::make_shared<FakeLink>(name, log);
+    const std::uint64_t id = ranking.Accepted(link);
+    ranking.Received(id, Registration(sn, name, costume));
+    ranking.Poll(0.0);
+    link->sent.clear();
+    return {link, id};
+  }
+  Corrow::CPacket Ask(std::pair<std::shared_ptr<FakeLink>, std::uint64_t>& player, const Buffer& frame) {
+    player.first->sent.clear();
+    ranking.Received(player.second, frame);
+    ranking.Poll(1.0);
+    EXPECT_EQ(player.first->sent.size(), 1u);
+    Corrow::CPacket reply = Read(player.first->sent.empty() ? Buffer{} : player.first->sent.back());
+    reply.pop_protocol_id();
+    return reply;
+  }
+
+  fs::path folder_;
+  ServerDatabase db;
+  servertest::SendLog log;
+  GameServer ranking{"ranking", db, RankingHandlers()};
+  GameServer chat{"chat", db, ChatHandlers()};
+};
+
+TEST_F(RankingChatHandlersTest, RegistrationNeedsAKnownAccountAndComesBeforeEverythingElse) {
+  auto link = std::make_shared<FakeLink>("x", log);
+  const std::uint64_t id = ranking.Accepted(link);
+  ranking.Received(id, Frame(Corrow::RANK_STAGE_REV_REQ));  // before registration: no answer
+  ranking.Received(id, Registration(77, "Nobody"));
+  ranking.Poll(0.0);
+  ASSERT_EQ(link->sent.size(), 1u);
+  Corrow::CPacket refused = Read(link->sent[0]);
+  EXPECT_EQ(refused.pop_protocol_id(), Corrow::RANK_FIRST_REQ);
+  EXPECT_EQ(refused.pop_byte(), 0);
+
+  const std::int32_t sn = db.FindOrCreateAccount("real@example.com")->sn;
+  ranking.Received(id, Registration(sn, "Real"));
+  ranking.Poll(1.0);
+  Corrow::CPacket accepted = Read(link->sent.back());
+  accepted.pop_protocol_id();
+  EXPECT_EQ(accepted.pop_byte(), 2);
+  EXPECT_EQ(db.Nickname(sn), "Real");
+}
+
+TEST_F(RankingChatHandlersTest, BossScoresKeepTheirFractionAndNonsenseIsIgnored) {
+  auto a = Player("a");
+  auto b = Player("b");
+  for (double score : {100.5, std::numeric_limits<double>::quiet_NaN(), -3.0})
+    ranking.Received(a.second, Frame(Corrow::RANK_BOSS_REG_REQ, [&](Corrow::CPacket& p) { p.push(score); }));
+  ranking.Received(b.second, Frame(Corrow::RANK_BOSS_REG_REQ, [](Corrow::CPacket& p) { p.push(1e300); }));
+  ranking.Poll(0.5);
+  Corrow::CPacket list = Ask(a, Frame(Corrow::RANK_BOSS_REV_REQ));
+  EXPECT_EQ(list.pop_int32(), 2);  // own place
+  ASSERT_EQ(list.pop_int32(), 2);
+  EXPECT_EQ(list.pop_string(), "b");
+  EXPECT_EQ(list.pop_double(), 1e300);
+  list.pop_byte();
+  EXPECT_EQ(list.pop_string(), "a");
+  EXPECT_EQ(list.pop_double(), 100.5);
+}
+
+TEST_F(RankingChatHandlersTest, ListsSendOnlyTheRowsThatFitInOneFrame) {
+  const std::string longName(200, 'n');
+  for (int i = 0; i < 8; ++i) {
+    auto p = Player(longName + std::to_string(i), static_cast<std::uint8_t>(i));
+    ranking.Received(p.second, Frame(Corrow::RANK_STAGE_REG_REQ, [&](Corrow::CPacket& f) { f.push(std::int32_t{i}); }));
+  }
+  auto me = Player("me");
+  ranking.Poll(0.5);
+  Corrow::CPacket list = Ask(me, Frame(Corrow::RANK_STAGE_REV_REQ));
+  const std::int32_t count = list.pop_int32();
+  EXPECT_EQ(count, 4);  // 4 rows of 208 bytes fit in 1,024
+  for (int row = 0; row < count; ++row) {
+    EXPECT_EQ(list.pop_string(), longName + std::to_string(7 - row));
+    EXPECT_EQ(list.pop_int32(), 7 - row);
+    EXPECT_EQ(list.pop_byte(), 7 - row);  // the costume it registered with
+  }
+}
+
+TEST_F(RankingChatHandlersTest, ArenaRatingsMoveAndTheOpponentIsTheClosestOtherSnapshot) {
+  auto a = Player("a");
+  Corrow::CPacket none = Ask(a, Frame(Corrow::RANK_PVP_START_REQ));
+  EXPECT_EQ(none.pop_byte(), 1);  // nobody else has a snapshot
+
+  auto b = Player("b");
+  auto c = Player("c");
+  ranking.Received(a.second, ArenaResult(true, 2, 900.0));
+  ranking.Received(b.second, ArenaResult(true, 6, 700.0));
+  ranking.Received(b.second, ArenaResult(true, 6, 700.0));
+  ranking.Received(c.second, ArenaResult(false, 8, 500.0));
+  ranking.Received(c.second, ArenaResult(true, 1, 1.0, false));  // short: ignored
+  ranking.Poll(0.5);
+  EXPECT_EQ(db.RowOf(RankingBoard::Arena, 1)->score, 1020);
+  EXPECT_EQ(db.RowOf(RankingBoard::Arena, 2)->score, 1040);
+  EXPECT_EQ(db.RowOf(RankingBoard::Arena, 3)->score, 990);
+
+  // a (1020) is as close to b (1040) as to c (990)? No: 20 against 30, so b.
+  Corrow::CPacket offer = Ask(a, Frame(Corrow::RANK_PVP_START_REQ));
+  EXPECT_EQ(offer.pop_byte(), 0);
+  EXPECT_EQ(offer.pop_string(), "b");
+  EXPECT_EQ(offer.pop_int32(), 1);  // b's arena place
+  EXPECT_EQ(offer.pop_byte(), 6);
+  EXPECT_EQ(offer.pop_byte(), 3);
+  EXPECT_EQ(offer.pop_byte(), 4);
+  EXPECT_EQ(offer.pop_float(), 2.5f);
+  EXPECT_EQ(offer.pop_double(), 700.0);
+
+  Corrow::CPacket list = Ask(c, Frame(Corrow::RANK_PVP_REV_REQ));
+  EXPECT_EQ(list.pop_int32(), 3);
+  EXPECT_EQ(list.pop_int32(), 990);
+  EXPECT_EQ(list.pop_int32(), 3);
+}
+
+TEST_F(RankingChatHandlersTest, TheDailyRewardFollowsThePlaces) {
+  struct Case {
+    int players;  // ranked ahead of the asker, plus one
+    std::int16_t gems;
+  };
+  std::vector<std::pair<std::shared_ptr<FakeLink>, std::uint64_t>> players;
+  for (int i = 0; i < 11; ++i) {
+    players.push_back(Player("p" + std::to_string(i)));
+    ranking.Received(players.back().second,
+                     Frame(Corrow::RANK_BOSS_REG_REQ, [&](Corrow::CPacket& p) { p.push(1000.0 - i); }));
+  }
+  auto unranked = Player("late");
+  ranking.Poll(0.5);
+  for (const Case& c : {Case{1, 100}, Case{2, 50}, Case{3, 50}, Case{4, 30}, Case{10, 30}, Case{11, 10}}) {
+    Corrow::CPacket reward = Ask(players[c.players - 1], Frame(Corrow::DAY_RANK_REWARD_REQ));
+    EXPECT_EQ(reward.pop_int32(), c.players);
+    EXPECT_EQ(reward.pop_int32(), 0);
+    EXPECT_EQ(reward.pop_int16(), c.gems) << c.players;
+    EXPECT_EQ(reward.pop_int16(), 0);
+  }
+  Corrow::CPacket none = Ask(unranked, Frame(Corrow::DAY_RANK_REWARD_REQ));
+  EXPECT_EQ(none.pop_int32(), 0);
+  none.pop_int32();
+  EXPECT_EQ(none.pop_int16(), 0);
+}
+
+TEST_F(RankingChatHandlersTest, ChatLinesNeedTheStartInfoAndAreRelayedToEveryone) {
+  auto a = std::make_shared<FakeLink>("a", log);
+  auto b = std::make_shared<FakeLink>("b", log);
+  const std::uint64_t aId = chat.Accepted(a);
+  const std::uint64_t bId = chat.Accepted(b);
+  chat.Poll(0.0);  // both connections are known before anyone speaks
+  const auto say = [](std::string_view line) {
+    return Frame(Corrow::CHAT_CHATSEND_REQ, [&](Corrow::CPacket& p) { p.push(line); });
+  };
+  chat.Received(aId, say("too early"));
+  chat.Received(aId, Frame(Corrow::CHAT_STARTINFO_REQ, [](Corrow::CPacket& p) {
+    p.push(std::string_view("Aria"));
+    p.push(std::int32_t{12});
+  }));
+  chat.Received(aId, say("hello"));
+  chat.Received(aId, say(""));
+  chat.Received(aId, say(std::string(1016, 'x')));  // fits its request, not the relay
+  chat.Poll(0.5);
+  ASSERT_EQ(b->sent.size(), 1u);
+  Corrow::CPacket relay = Read(b->sent[0]);
+  EXPECT_EQ(relay.pop_protocol_id(), Corrow::CHAT_CHATSEND_REQ);
+  EXPECT_EQ(relay.pop_int32(), 12);
+  EXPECT_EQ(relay.pop_string(), "hello");
+  ASSERT_EQ(a->sent.size(), 2u);  // its start batch (empty) and its own line
+  ASSERT_EQ(db.RecentChatLines(10).size(), 1u);
+  EXPECT_EQ(db.RecentChatLines(10)[0].nickname, "Aria");
+
+  chat.Received(bId, Frame(Corrow::CHAT_STARTINFO_REQ, [](Corrow::CPacket& p) {
+    p.push(std::string_view("Bryn"));
+    p.push(std::int32_t{-1});
+  }));
+  chat.Poll(1.0);
+  Corrow::CPacket batch = Read(b->sent.back());
+  EXPECT_EQ(batch.pop_protocol_id(), Corrow::CHAT_STARTINFO_REQ);
+  ASSERT_EQ(batch.pop_byte(), 1);
+  EXPECT_EQ(batch.pop_int32(), 12);
+  EXPECT_EQ(batch.pop_string(), "hello");
+}
+
+}  // namespace
+}  // namespace tv::server
