@@ -7,7 +7,8 @@
 // claiming done quests and following the tutorial pointers (QuestHabit); it turns auto-skill
 // back on when the skill pad shows it off (AutoSkillHabit); it enters the dungeons it can pay
 // for and closes result windows (StageSelectHabit); it wears the best item it owns of each type
-// and puts owned skills on empty pad slots (EquipHabit).
+// and puts owned skills on empty pad slots (EquipHabit); it buys boxes with its gems, claims
+// mission-pass tiers and watches the buff ad (ShopHabit).
 #include <cstdint>
 #include <random>
 
@@ -15,6 +16,7 @@
 #include "app/EquipHabit.h"
 #include "app/GrowthHabit.h"
 #include "app/QuestHabit.h"
+#include "app/ShopHabit.h"
 #include "app/StageSelectHabit.h"
 
 namespace tolvarin {
@@ -41,6 +43,8 @@ class Player {
   EquipHabit equip_{random_};
   bool equipBusy_ = false;
   bool stageSelectBusy_ = false;
+  ShopHabit shop_{random_};
+  bool shopBusy_ = false;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed

@@ -21,6 +21,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 bool Knows(const tv::GameObject& control) {
   const std::string_view name = control.name;
   if (name == kQuestBar || name == "BossButton" || StartsWith(name, kMenuEntry) || StartsWith(name, "Tab")) return true;
+  if (name == "FlowTabBtn" || name == "SoulTabBtn" || name == "DemonTabBtn") return true;
   if (name != "BuyBtn" || !control.parent()) return false;
   const std::string_view row = control.parent()->name;
   return StartsWith(row, "GoldStateButton") || StartsWith(row, "RedGemStateButton") || StartsWith(row, "AchievementsBtn");
@@ -59,9 +60,12 @@ tv::GameObject* WindowOf(const tv::GameObject& entry) {
   return canvas->Find("Window" + std::string(std::string_view(entry.name).substr(kMenuEntry.size())));
 }
 
+// Whether a pointer the habit would follow is shown inside the window; pointers on controls it
+// does not know do not keep the window open.
 bool PointsInside(const tv::GameObject& window) {
   for (tv::Button* pointer : tv::FindObjectsOfType<tv::Button>())
-    if (pointer->gameObject().name == kPointer && pointer->IsInteractable())
+    if (const tv::GameObject* control = pointer->gameObject().parent();
+        pointer->gameObject().name == kPointer && pointer->IsInteractable() && control && Knows(*control))
       for (const tv::GameObject* o = pointer->gameObject().parent(); o; o = o->parent())
         if (o == &window) return true;
   return false;

@@ -34,6 +34,15 @@ std::string Bar(double fraction, int width) {
   return bar + "]";
 }
 
+// At full speed a web reply (the clock's date) must land on the frame after its request,
+// whatever the machine's load, or a seeded run would not repeat.
+void SettleWebRequests() {
+  static bool warned = false;
+  if (tv::HttpClient::Global().WaitFinished(std::chrono::seconds(5)) || warned) return;
+  warned = true;
+  tv::Log::Warning("A web request outlasted a frame by 5 s; this run may not repeat exactly");
+}
+
 }  // namespace
 
 bool Runner::PrepareProfile() {
@@ -57,8 +66,7 @@ bool Runner::PrepareProfile() {
 
 void Runner::PrintStatus(double simulated, bool final) {
   if (options_.quiet) return;
-  std::string status = StatusLine();
-  if (status.empty()) status = "scene " + tv::SceneManager::ActiveSceneName();
+  const std::string status = observer_.StatusLine();
   const std::string line = "t=" + tv::text::FormatFixed(simulated, 0) + "s " + status;
   if (terminal_) {
     const double fraction = std::min(1.0, simulated / options_.seconds);
@@ -104,7 +112,9 @@ int Runner::Run() {
     simulated += kStep;
     // At full speed, traffic is settled between frames so that a seeded run repeats exactly.
     servers.BetweenFrames(simulated, !options_.speed);
+    if (!options_.speed) SettleWebRequests();
     if (!options_.idle) player.Tick(simulated);
+    observer_.Tick(simulated);
     if (simulated + 1e-9 >= nextSave) {
       tv::Prefs().Save();
       nextSave += kSaveEvery;
@@ -127,6 +137,11 @@ int Runner::Run() {
   if (terminal_ || nextStatus - kStatusEvery + 1e-9 < simulated) PrintStatus(simulated, true);
   if (!tv::Prefs().Save()) exitCode = 1;
   servers.Stop();
+  if (!options_.quiet) {
+    const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    std::fputs(observer_.Summary(options_.profile, simulated, realSeconds).c_str(), stdout);
+    std::fflush(stdout);
+  }
   return exitCode;
 }
 

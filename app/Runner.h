@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/RunObserver.h"
 #include "app/RunnerOptions.h"
 
 namespace tolvarin {
@@ -21,6 +22,7 @@ class Runner {
   void PrintStatus(double simulated, bool final);
 
   RunnerOptions options_;
+  RunObserver observer_;
   bool terminal_ = false;
 };
 

@@ -39,7 +39,7 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
   app.add_option("--settings", settingsText, "Settings file (JSON); also TOLVARIN_SETTINGS");
   app.add_option("--seed", options.seed, "Seed of the random source (default 1)");
   app.add_option("--language", options.language, "Language code overriding the device's (en, ja, ko, ...)");
-  app.add_flag("--quiet", options.quiet, "No status lines");
+  app.add_flag("--quiet", options.quiet, "No status lines and no closing summary");
   app.add_flag("--idle", options.idle, "The player touches nothing: the game plays by itself");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());

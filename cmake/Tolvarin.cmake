@@ -19,7 +19,7 @@ target_link_libraries(tv_test_main PUBLIC GTest::gmock GTest::gtest Threads::Thr
 # "threads" marks the programs that start threads or use sockets: they also run under
 # ThreadSanitizer. Label "long" marks scenarios that take more than about 20 s.
 function(tv_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   # The ThreadSanitizer tree runs only the tests labelled threads: the others stay defined (so
   # that what a CMakeLists.txt adds to them still applies) but are neither built nor listed.
   if(TOLVARIN_TSAN AND NOT "threads" IN_LIST ARG_LABELS)
@@ -35,10 +35,19 @@ function(tv_add_test name)
   # The labels are set from a ctest-time script on the discovered list: passed through the
   # discovery's PROPERTIES, a second label ("core;threads") would be cut off.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TEST_LIST ${name}_TESTS)
+  # SERIAL: the program's tests run while no other test does (a whole-runner repeat whose
+  # timing margins a fully loaded machine can squeeze).
+  set(properties)
   if(ARG_LABELS)
+    string(APPEND properties " LABELS \"${ARG_LABELS}\"")
+  endif()
+  if(ARG_SERIAL)
+    string(APPEND properties " RUN_SERIAL TRUE")
+  endif()
+  if(properties)
     set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${label_script}
-      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES${properties})\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
   endif()
 endfunction()

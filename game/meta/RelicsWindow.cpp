@@ -7,7 +7,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/meta/EquipItemBox.h"
 #include "game/meta/HeroHp.h"
+#include "game/meta/SaveReport.h"
 #include "game/meta/HoldRepeat.h"
 #include "game/meta/RowLook.h"
 #include "game/meta/TradeGuard.h"
@@ -274,6 +276,7 @@ bool BoxTradePasses() {
 void RelicsWindow::ShowOnCard(size_t card, int relic) {
   tv::GameObject* object = card < equipBox.size() ? equipBox[card].Get() : nullptr;
   if (!object) return;
+  if (EquipItemBox* face = object->GetComponent<EquipItemBox>()) face->OnRefreshRelics(relic);
   if (tv::GameObject* icon = object->Find("IconImage"))
     if (tv::Image* image = icon->GetComponent<tv::Image>(); image && ImageManager::current)
       image->sprite = ImageManager::current->GetRelicsImage(relic);
@@ -332,6 +335,7 @@ void RelicsWindow::RelicsOpenC() {
   if (PlayDataManager::GetGem() < kBoxPriceC) return;
   if (!BoxTradePasses()) return;
   PlayDataManager::AddGem(-kBoxPriceC);
+  save_report::AddSaveTimer(50.0f);
   if (tv::GameObject* panel = OpenWindow.Get()) panel->SetActive(true);
   if (tv::GameObject* close = CloseButton.Get()) close->SetActive(false);
   IsTenOpen = true;
@@ -351,9 +355,13 @@ tv::Routine RelicsWindow::OpenClick() {
     if (tv::GameObject* c = card.Get()) c->SetActive(false);
   co_await tv::WaitForSeconds{kRevealStart};
   const size_t shown = IsTenOpen ? equipBox.size() : std::min<size_t>(1, equipBox.size());
+  // Each card opens as it is shown, and again with its pop on the next frame.
   for (size_t i = 0; i < shown; ++i)
-    if (tv::GameObject* c = equipBox[i].Get()) c->SetActive(true);
-  if (shown > 0) Sound(SOUNDNAME::POP);
+    if (tv::GameObject* c = equipBox[i].Get()) {
+      c->SetActive(true);
+      if (EquipItemBox* face = c->GetComponent<EquipItemBox>()) face->OnOpenClick();
+      else Sound(SOUNDNAME::POP);
+    }
   co_await tv::WaitForSeconds{kRevealLength};
   if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
 }

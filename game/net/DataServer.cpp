@@ -116,9 +116,9 @@ void DataServer::SN_USER_BAN_REQ_SEND(unsigned char ty) {
   Send(std::move(packet));
 }
 
-void DataServer::SAVE_COUPON_REQ_SEND() {
-  if (!IsConnecting) return;
-  Send(Corrow::CPacket::create(Corrow::SAVE_COUPON_REQ));
+bool DataServer::SAVE_COUPON_REQ_SEND() {
+  if (!IsConnecting) return false;
+  return Send(Corrow::CPacket::create(Corrow::SAVE_COUPON_REQ));
 }
 
 void DataServer::AddSaveTimer(float time) {

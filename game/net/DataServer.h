@@ -47,8 +47,9 @@ class DataServer : public ServerMain {
   // ty is the failed checksum group 0..8, 99 for the double group or 101 after a suspension
   // the server ordered. Sent only while IsConnecting; otherwise dropped, never queued.
   void SN_USER_BAN_REQ_SEND(unsigned char ty);
-  // After the coupon window matched its code; the code itself never travels.
-  void SAVE_COUPON_REQ_SEND();
+  // After the coupon window matched its code; the code itself never travels. True when the
+  // request went out (false while not connected or when the connection refused it).
+  bool SAVE_COUPON_REQ_SEND();
   // Brings the next upload closer by `time` seconds.
   void AddSaveTimer(float time);
   // The reply to the next upload (not to one already on its way) shows "Complete!" once.

@@ -5,6 +5,7 @@
 #include "game/meta/Roulette.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
+#include "game/scenes/CouponLayer.h"
 #include "game/scenes/GameScenesInternal.h"
 #include "game/scenes/ItemScreensLayer.h"
 #include "game/scenes/QuestLayer.h"
@@ -12,6 +13,7 @@
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
+#include "game/scenes/ShopLayer.h"
 #include "game/scenes/StageSelectLayer.h"
 #include "game/scenes/StageViewLayer.h"
 #include "game/scenes/UpgradeLayer.h"
@@ -69,6 +71,10 @@ void BuildGameScene() {
   upgrade_layer::BuildGrowthPanels(growth, growth->GetComponent<HeroWindow>());
   upgrade_layer::BuildAchievementsPanel(windows.menuWindows[4]);
   upgrade_layer::BuildRelicsPanel(windows.menuWindows[7]);
+  // The shop in the shop window, the mission pass in its window, the buff panel on the lobby.
+  const shop_layer::ShopParts shop = shop_layer::BuildShop(windows.menuWindows[3]);
+  shop_layer::BuildBattlePass(windows.menuWindows[6]);
+  shop_layer::BuildAdsBuffs(canvas, shop.packs);
   // The equipment and costumes in the weapon window, the skills in the skill window, the pets in
   // the friends window.
   item_screens::BuildEquipmentScreen(windows.menuWindows[1]);
@@ -95,6 +101,7 @@ void BuildGameScene() {
   tools.switches = windows.switches;
   BuildClockAndTools(canvas, camera, tools);
   shell_layer::BuildLobbyMsg(canvas);
+  coupon_layer::BuildCouponWindow(canvas, windows.options);
   Roulette* roulette = meta_layer::BuildRoulette(canvas);
   // The result window hands soul-tower clears to the roulette.
   stage_select::BuildResultWindows(canvas, roulette);

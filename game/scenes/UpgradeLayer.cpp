@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/meta/AchievementsWindow.h"
+#include "game/meta/EquipItemBox.h"
 #include "game/meta/RedGemStateUpgrade.h"
 #include "game/meta/RelicsWindow.h"
 #include "game/meta/StateUpgrade.h"
@@ -210,8 +211,13 @@ RelicsWindow* BuildRelicsPanel(tv::GameObject* window) {
     const float x = -240.0f + 120.0f * static_cast<float>(card % 5);
     const float y = 120.0f - 200.0f * static_cast<float>(card / 5);
     tv::GameObject* face = UiObject(Name("EquipItemBox", card), reveal, {x, y}, {110.0f, 180.0f});
-    ImageWidget("IconImage", face, {0.0f, 20.0f}, {90.0f, 90.0f});
+    auto* box = face->AddComponent<EquipItemBox>();
+    box->BackImage = ImageWidget("BackImage", face, {0.0f, 0.0f}, {110.0f, 180.0f})->handle<tv::Image>();
+    box->ItemImage = ImageWidget("IconImage", face, {0.0f, 20.0f}, {90.0f, 90.0f})->handle<tv::Image>();
+    box->GradeText = TextWidget("GradeText", face, {0.0f, 70.0f}, {110.0f, 30.0f}, {}, 14)->handle<tv::Text>();
     TextWidget("NameText", face, {0.0f, -60.0f}, {110.0f, 40.0f}, {}, 18);
+    tv::GameObject* openFx = UiObject("OpenParticle", face, {0.0f, 0.0f}, {110.0f, 180.0f}, false);
+    box->OpenParticle = openFx->handle();
     relics->equipBox.push_back(face->handle());
   }
   tv::Button* close = ButtonWidget("CloseButton", reveal, {0.0f, -320.0f}, {200.0f, 60.0f}, -1, [handle = reveal->handle()] {

@@ -1,5 +1,8 @@
 // Mission-pass claims and the shop flags of "ShopHave".
 #include <cstdint>
+#include <string>
+
+#include "base/Log.h"
 
 #include "game/state/PlayDataManager.h"
 #include "game/state/PlayDataStore.h"
@@ -13,6 +16,7 @@ namespace {
 
 constexpr std::string_view kShopKey = "ShopHave";
 constexpr int kShopBits = 64;
+constexpr int kLastShopBit = 25;
 // Ticket-shop product p (0..3) owns the five bits 4 + 5p .. 8 + 5p: one per purchase today.
 constexpr int kTicketProducts = 4;
 constexpr int kPurchasesPerDay = 5;
@@ -52,8 +56,12 @@ bool PlayDataManager::ClearDayBattlePass() {
 bool PlayDataManager::GetShophave(int index) { return IsSet(ShopBits(), index); }
 
 void PlayDataManager::SetShophave(int index) {
-  // A negative index names no bit; shifting by it would set an arbitrary one.
-  if (index < 0) return;
+  // Only bits 0..25 mean something; any other index would set a flag no reader knows, or,
+  // shifted modulo the width, one that hands out a pass.
+  if (index < 0 || index > kLastShopBit) {
+    tv::Log::Warning("PlayDataManager: no shop flag " + std::to_string(index));
+    return;
+  }
   const std::uint64_t bits = ShopBits();
   if (IsSet(bits, index)) return;
   SecurityPrefs::SetLong(kShopKey, static_cast<long long>(bits | (std::uint64_t{1} << (index % kShopBits))));

@@ -1,6 +1,7 @@
 #include "platform/crypto/Crypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -16,11 +17,13 @@ namespace {
 struct Algorithms {
   EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
   EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+  EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   EVP_CIPHER* aes256cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
   EVP_CIPHER* aes256ecb = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
   ~Algorithms() {
     EVP_MD_free(md5);
     EVP_MD_free(sha1);
+    EVP_MD_free(sha256);
     EVP_CIPHER_free(aes256cbc);
     EVP_CIPHER_free(aes256ecb);
   }
@@ -220,6 +223,23 @@ std::string Md5Hex(std::string_view data) {
   Md5HexDigits digits;
   if (!Md5HexOf({data}, digits)) return {};
   return std::string(digits.data(), digits.size());
+}
+
+std::optional<Sha256Digest> Sha256Of(std::initializer_list<std::string_view> parts) {
+  EVP_MD_CTX* ctx = DigestContext();
+  if (!ctx || !Algos().sha256 || EVP_DigestInit_ex2(ctx, Algos().sha256, nullptr) != 1) return std::nullopt;
+  for (std::string_view part : parts)
+    if (EVP_DigestUpdate(ctx, part.data(), part.size()) != 1) return std::nullopt;
+  Sha256Digest digest{};
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(ctx, digest.data(), &length) != 1 || length != digest.size()) return std::nullopt;
+  return digest;
+}
+
+bool RandomBytes(std::span<unsigned char> out) {
+  if (out.empty()) return true;
+  if (out.size() > static_cast<size_t>(INT32_MAX)) return false;
+  return RAND_bytes(out.data(), static_cast<int>(out.size())) == 1;
 }
 
 std::vector<unsigned char> Pbkdf2HmacSha1(std::string_view password, std::span<const unsigned char> salt,

@@ -1,5 +1,6 @@
 #pragma once
-// Hashing, key derivation, AES and text encodings for the encrypted preference store.
+// Hashing, key derivation, AES and text encodings for the encrypted preference store, and the
+// salted digests by which the game recognises coupon codes without carrying them.
 // Algorithms are fetched once and contexts are reused per thread, because the game decrypts
 // on every stored read.
 #include <array>
@@ -20,6 +21,11 @@ std::string Md5Hex(std::string_view data);
 // when OpenSSL fails.
 using Md5HexDigits = std::array<char, 32>;
 bool Md5HexOf(std::initializer_list<std::string_view> parts, Md5HexDigits& out);
+// SHA-256 of the parts one after another (a salt, then the text); nullopt when OpenSSL fails.
+using Sha256Digest = std::array<unsigned char, 32>;
+std::optional<Sha256Digest> Sha256Of(std::initializer_list<std::string_view> parts);
+// Fills `out` from OpenSSL's cryptographically secure generator; false when it fails.
+bool RandomBytes(std::span<unsigned char> out);
 std::vector<unsigned char> Pbkdf2HmacSha1(std::string_view password, std::span<const unsigned char> salt,
                                           int iterations, size_t outputLength);
 // PKCS#7 padded; nullopt when the key or IV has the wrong size or OpenSSL fails.

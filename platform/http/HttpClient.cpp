@@ -347,6 +347,13 @@ bool HttpClient::WaitAll(std::chrono::milliseconds limit) {
   }
 }
 
+bool HttpClient::WaitFinished(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return finished_.wait_for(lock, limit, [this] {
+    return std::all_of(active_.begin(), active_.end(), [](const auto& job) { return job->finished; });
+  });
+}
+
 HttpClient& HttpClient::Global() {
   static HttpClient client;
   return client;

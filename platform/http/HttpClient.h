@@ -66,6 +66,11 @@ class HttpClient {
   // Polls until nothing is pending or `limit` has passed; for tools and tests without a frame
   // loop. True when nothing is pending.
   bool WaitAll(std::chrono::milliseconds limit);
+  // Waits, without delivering anything, until every request has finished (its completion then
+  // comes at the next Poll) or `limit` has passed. A runner that steps frames as fast as it can
+  // calls it between frames, so a reply always lands on the frame after its request, however
+  // loaded the machine is. True when nothing is still queued or running.
+  bool WaitFinished(std::chrono::milliseconds limit);
 
   // An engine-free shared client.
   static HttpClient& Global();

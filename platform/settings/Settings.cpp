@@ -58,11 +58,14 @@ const std::vector<Field>& Fields() {
       {"servers.embedded", Kind::Flag, {}, [](Settings& s, bool v) { s.embeddedServers = v; }, {}},
       {"clock_url", Kind::Text, TextSetter<&Settings::clockUrl>(), {}, {}},
       {"ads_game_id", Kind::Text, TextSetter<&Settings::adsGameId>(), {}, {}},
+      {"ads_outcome", Kind::Text, TextSetter<&Settings::adsOutcome>(), {}, {}},
+      {"purchases_allow_test", Kind::Flag, {}, [](Settings& s, bool v) { s.allowTestPurchases = v; }, {}},
       {"ticker_base_url", Kind::Text, TextSetter<&Settings::tickerBaseUrl>(), {}, {}},
       {"store_update_url", Kind::Text, TextSetter<&Settings::storeUpdateUrl>(), {}, {}},
       {"store_review_url", Kind::Text, TextSetter<&Settings::storeReviewUrl>(), {}, {}},
       {"signin_email", Kind::Secret, TextSetter<&Settings::signinEmail>(), {}, {}},
       {"language", Kind::Text, TextSetter<&Settings::language>(), {}, {}},
+      {"coupon_salt", Kind::Secret, TextSetter<&Settings::couponSalt>(), {}, {}},
       {"http.allow_loopback_plain", Kind::Flag, {}, [](Settings& s, bool v) { s.allowLoopbackHttp = v; }, {}},
   };
   return fields;
@@ -303,12 +306,15 @@ Settings Settings::Defaults() {
   s.prefsKeySuffixSeed = "lvemj761edvskq2l0yldrstbzohoioi8t9q";
   s.prefsCipherSeed = "vxsoxiv2pzqiht3hrfc5cci3mzutc8gd";
   s.prefsSaltHex = "2d77da4db0aa8723";
+  s.couponSalt = "tolvarin-coupon-0c1e2f3043face5ec30a96f3f388e990";
   s.loginHost = "127.0.0.1";
   s.groupHosts = {"127.0.0.1", "127.0.0.1", "127.0.0.1"};
   s.serverPorts = ServerPorts{};
   s.embeddedServers = true;
   s.clockUrl = "https://www.google.com/";
   s.adsGameId = "0000000";
+  s.adsOutcome = "finished";
+  s.allowTestPurchases = false;
   s.tickerBaseUrl = "https://api.bithumb.com";
   s.storeUpdateUrl = "https://play.google.com/store/apps/details?id=com.Quillmere.Dunmarrow";
   s.storeReviewUrl = "https://play.google.com";

@@ -6,9 +6,10 @@
 // File keys (a dot is a nested object: {"prefs": {"cipher_seed": "..."}}):
 //   prefs.key_suffix_seed, prefs.cipher_seed, prefs.salt_hex (16 hex digits = 8 bytes),
 //   servers.login_host, servers.group_hosts (array of three), servers.ports.login, .data,
-//   .ranking, .chat (1..65535), servers.embedded (true/false), clock_url, ads_game_id,
+//   .ranking, .chat (1..65535), servers.embedded (true/false), clock_url, ads_game_id, ads_outcome,
+//   purchases_allow_test (true/false),
 //   ticker_base_url, store_update_url, store_review_url, signin_email, language,
-//   http.allow_loopback_plain (true/false).
+//   http.allow_loopback_plain (true/false), coupon_salt.
 // Environment: TOLVARIN_ + the key in capitals with "_" for "." (TOLVARIN_PREFS_CIPHER_SEED,
 // TOLVARIN_CLOCK_URL); TOLVARIN_SERVERS_GROUP_HOSTS holds three hosts separated by commas;
 // booleans read 1/0, true/false, yes/no, on/off.
@@ -38,12 +39,17 @@ struct Settings {
   bool embeddedServers = true;
   std::string clockUrl;        // any https site whose replies carry a "Date" header
   std::string adsGameId;
+  std::string adsOutcome;       // the local ads stand-in: "finished", "skipped" or "failed"
+  bool allowTestPurchases = false;  // the local purchase stand-in completes test purchases
   std::string tickerBaseUrl;   // scheme and host; the ticker appends "/public/ticker/" + coin
   std::string storeUpdateUrl;  // the whole address of the game's store page
   std::string storeReviewUrl;  // scheme and host; the review dialog appends its page path
   std::string signinEmail;     // the local sign-in stand-in's account (never logged)
   std::string language;        // empty: the device's system language
   bool allowLoopbackHttp = false;  // lets tests use plain http to 127.0.0.1
+  // Prefixed to a coupon code before it is digested; the coupon table is made with the same
+  // value, so it is fixed for every build that reads that table (never logged).
+  std::string couponSalt;
 
   static Settings Defaults();
   // The JSON file (if `file` is empty, the one named by TOLVARIN_SETTINGS, if set), then the

@@ -58,6 +58,23 @@ TEST_F(QuestHabitTest, ClaimsFollowsTheGrowthPointersAndClosesTheWindow) {
   EXPECT_FALSE(canvas->Find("Window0")->activeSelf());
 }
 
+// The dungeon quest: the habit opens the dungeon menu and its field-dungeon tab through their
+// pointers; the entry button's pointer it leaves, and it does not keep the window open for it.
+TEST_F(QuestHabitTest, ClosesTheWindowItOpenedWhenOnlyUnknownControlsArePointedAt) {
+  Load(30);
+  Play(10.0);
+  tv::GameObject* enter = canvas->Find("Window5/StageFlowWindow/EnterBtn");
+  ASSERT_NE(enter, nullptr);
+  EXPECT_FALSE(canvas->Find("Window5")->activeSelf());
+  EXPECT_EQ(canvas->Find("BottomBtn/MenuBtn5")->children().size(), canvas->Find("BottomBtn/MenuBtn4")->children().size())
+      << "the menu entry's pointer was tapped away";
+  int pointers = 0;
+  for (const tv::GameObject* child : enter->children())
+    if (child->GetComponent<QuestClicker>()) ++pointers;
+  EXPECT_EQ(pointers, 1);
+  EXPECT_FALSE(habit.Tick(tv::Time::unscaledTimeAsDouble() + 1.0)) << "the habit is not left busy";
+}
+
 TEST_F(QuestHabitTest, LeavesPointersOnUnknownControlsAlone) {
   Load(16);
   // A pointer placed by hand on a control the habit does not know how to use.

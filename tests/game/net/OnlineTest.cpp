@@ -58,12 +58,9 @@ class SilentServer {
 };
 
 // A port on which nothing listens.
-std::uint16_t ClosedPort() {
-  auto listener = tv::net::TcpListener::Listen("127.0.0.1", 0, [](std::shared_ptr<tv::net::TcpStream>) {});
-  const std::uint16_t port = listener->Port();
-  listener->Close();
-  return port;
-}
+// The tests' closed loopback port: a port freed by a listener could be taken by a test running
+// alongside, which would then accept the connection this test expects to be refused.
+std::uint16_t ClosedPort() { return 9; }
 
 // A client that asks the login server for its account and keeps the replies.
 class LoginProbe : public ServerMain {

@@ -361,12 +361,18 @@ TEST_F(FreshStore, ShopBitsAreSixtyFourBitFlags) {
   PDM::SetShophave(3);
   EXPECT_EQ(SecurityPrefs::GetLong("ShopHave", 0), 0x7C008LL);
   EXPECT_TRUE(PDM::GetBuffInfinit());
-  // Bits past 31 survive.
-  PDM::SetShophave(40);
-  PDM::SetShophave(63);
+  // Bits past 31 (as a restored record may hold them) survive a write of another flag, but
+  // SetShophave itself only sets the flags 0..25.
+  SecurityPrefs::SetLong("ShopHave", SecurityPrefs::GetLong("ShopHave", 0) | (1LL << 40) | (1LL << 63));
+  PDM::SetShophave(25);
   EXPECT_TRUE(PDM::GetShophave(40));
   EXPECT_TRUE(PDM::GetShophave(63));
+  EXPECT_TRUE(PDM::GetShophave(25));
   EXPECT_TRUE(PDM::GetShophave(3 + 64)) << "the index wraps at 64";
+  const long long withHighBits = SecurityPrefs::GetLong("ShopHave", 0);
+  PDM::SetShophave(26);
+  PDM::SetShophave(41);
+  EXPECT_EQ(SecurityPrefs::GetLong("ShopHave", 0), withHighBits);
   EXPECT_FALSE(PDM::GetShophave(-1));
   const long long before = SecurityPrefs::GetLong("ShopHave", 0);
   PDM::SetShophave(-1);

@@ -37,6 +37,36 @@ TEST(Md5, Rfc1321Suite) {
   EXPECT_EQ(Md5Hex("abc"), Md5Hex("abc"));
 }
 
+TEST(Sha256, Fips180Vectors) {
+  struct Case {
+    std::string_view first, second, digest;
+  };
+  const Case cases[] = {
+      {"", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      // Parts are one stream: a salt and a text hash as their concatenation.
+      {"ab", "c", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+  };
+  for (const auto& c : cases) {
+    const auto digest = Sha256Of({c.first, c.second});
+    ASSERT_TRUE(digest.has_value());
+    EXPECT_EQ(HexEncode(*digest), c.digest);
+  }
+  // Shares the reused digest context with MD5: neither may leave state for the other.
+  EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(HexEncode(*Sha256Of({"abc"})), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(RandomBytes, FillsFromTheSecureGenerator) {
+  std::array<unsigned char, 32> a{}, b{};
+  ASSERT_TRUE(RandomBytes(a));
+  ASSERT_TRUE(RandomBytes(b));
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(RandomBytes(std::span<unsigned char>{}));
+}
+
 TEST(Pbkdf2HmacSha1, Rfc6070Vectors) {
   struct Case {
     std::string password, salt;

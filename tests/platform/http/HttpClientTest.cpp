@@ -133,6 +133,22 @@ TEST_F(HttpClientTest, SilentServerTimesOut) {
   EXPECT_LT(r.elapsed, 3s);
 }
 
+// A runner stepping as fast as it can waits for replies between frames; delivery stays with Poll.
+TEST_F(HttpClientTest, WaitFinishedWaitsForEveryRequestWithoutDeliveringIt) {
+  HttpOptions quick;
+  quick.timeout = 300ms;
+  int delivered = 0;
+  client_.Get(server_.Url("/date"), {}, [&](const HttpResponse&) { ++delivered; });
+  client_.Get(server_.Url("/slow"), quick, [&](const HttpResponse&) { ++delivered; });
+  EXPECT_FALSE(client_.WaitFinished(1ms));
+  EXPECT_TRUE(client_.WaitFinished(10s));
+  EXPECT_EQ(delivered, 0);
+  EXPECT_EQ(client_.Pending(), 2u);
+  client_.Poll();
+  EXPECT_EQ(delivered, 2);
+  EXPECT_TRUE(client_.WaitFinished(0ms));  // nothing left at all
+}
+
 TEST_F(HttpClientTest, ErrorStatusIsNotOk) {
   const HttpResponse r = Fetch(server_.Url("/missing"));
   EXPECT_FALSE(r.ok);

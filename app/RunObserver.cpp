@@ -1,0 +1,88 @@
+#include "app/RunObserver.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/battle/ObjectSpawner.h"
+#include "game/battle/ResultWindow.h"
+#include "game/battle/StageEventUI.h"
+#include "game/net/DataServer.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/TopUI.h"
+#include "game/state/PlayDataManager.h"
+#include "game/state/PowerManager.h"
+#include "platform/device/Device.h"
+#include "platform/text/NumberText.h"
+
+namespace tolvarin {
+namespace {
+
+bool Shown(const tv::Handle<tv::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// Opened since the previous glance.
+bool Opened(bool before, bool now) { return now && !before; }
+
+}  // namespace
+
+void RunTally::Observe(const RunGlance& glance) {
+  if (Opened(last_.resultShown, glance.resultShown)) {
+    ++stagesCleared;
+    if (glance.normalStage) ++bosses;
+  }
+  if (Opened(last_.dieShown, glance.dieShown)) ++deaths;
+  if (Opened(last_.duelShown, glance.duelShown)) ++duels;
+  if (glance.battleScene) {
+    if (!firstQuest_) firstQuest_ = glance.questId;
+    questsDone = std::max(questsDone, glance.questId - *firstQuest_);
+  }
+  if (glance.saving && last_.saving && glance.saveVersion != last_.saveVersion) ++uploads;
+  last_ = glance;
+}
+
+RunGlance GlanceAtGame() {
+  RunGlance glance;
+  glance.battleScene = TopUI::current && PlayDataManager::current;
+  if (ResultWindow* result = ResultWindow::current.Get()) glance.resultShown = Shown(result->WindowObject);
+  if (ObjectSpawner* spawner = ObjectSpawner::current.Get())
+    glance.normalStage = spawner->GetStageMode() == STAGETYPE::NORMAL;
+  if (StageEventUI* events = StageEventUI::current.Get()) {
+    glance.dieShown = Shown(events->DieWindow);
+    glance.duelShown = Shown(events->PVPResultWindow);
+  }
+  if (DataServer* data = DataServer::current.Get()) glance.saving = data->GetIsConnect();
+  glance.questId = PlayDataManager::GetQuestId();
+  glance.saveVersion = PlayDataManager::GetSaveFileVr();
+  return glance;
+}
+
+void RunObserver::Tick(double now) {
+  if (now + 1e-9 < nextGlance_) return;
+  nextGlance_ = now + kGlanceEvery;
+  tally_.Observe(GlanceAtGame());
+}
+
+std::string RunObserver::StatusLine() const {
+  std::string line = ::StatusLine();
+  if (line.empty()) return "scene " + tv::SceneManager::ActiveSceneName();
+  line += "  Quest " + tv::text::FormatInt(PlayDataManager::GetQuestId());
+  if (PowerManager* power = PowerManager::current.Get(); power && power->TopUIPower)
+    line += "  Power " + power->TopUIPower->text;
+  DataServer* data = DataServer::current.Get();
+  line += data && data->GetIsConnect() ? "  online" : "  offline";
+  return line;
+}
+
+std::string RunObserver::Summary(const std::filesystem::path& profile, double simulated, double realSeconds) const {
+  const auto count = [](int n) { return tv::text::FormatInt(n); };
+  std::string out = "Run over: " + tv::text::FormatFixed(simulated, 0) + " simulated seconds in " +
+                    tv::text::FormatFixed(realSeconds, 1) + " real seconds";
+  if (realSeconds > 0.0) out += " (" + tv::text::FormatFixed(simulated / realSeconds, 0) + " simulated per real second)";
+  out += "\n  stages cleared " + count(tally_.stagesCleared) + ", deaths " + count(tally_.deaths) + ", bosses " +
+         count(tally_.bosses) + ", quests done " + count(tally_.questsDone) + ", duels " + count(tally_.duels) +
+         ", uploads " + count(tally_.uploads) + "\n";
+  out += "  profile: " + profile.string() + "\n";
+  out += "  screenshots: " + (tv::Device::DataFolder() / "ScreenShot").string() + "\n";
+  return out;
+}
+
+}  // namespace tolvarin

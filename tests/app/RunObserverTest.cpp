@@ -1,0 +1,89 @@
+// The run's tally, fed glance by glance: windows count when they open, quests from the first
+// battle-scene glance, uploads only while the save client is connected.
+#include "app/RunObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tolvarin {
+namespace {
+
+RunGlance Battle(int quest = 0) {
+  RunGlance g;
+  g.battleScene = true;
+  g.questId = quest;
+  return g;
+}
+
+RunGlance With(RunGlance g, bool RunGlance::*flag) {
+  g.*flag = true;
+  return g;
+}
+
+RunGlance Saving(std::int16_t version, bool connected = true) {
+  RunGlance g = Battle();
+  g.saving = connected;
+  g.saveVersion = version;
+  return g;
+}
+
+struct TallyCase {
+  const char* name;
+  std::vector<RunGlance> glances;
+  RunTally expected;
+};
+
+RunTally Tally(int cleared, int deaths, int bosses, int quests, int duels, int uploads) {
+  RunTally t;
+  t.stagesCleared = cleared;
+  t.deaths = deaths;
+  t.bosses = bosses;
+  t.questsDone = quests;
+  t.duels = duels;
+  t.uploads = uploads;
+  return t;
+}
+
+void ExpectSame(const RunTally& got, const RunTally& want, const char* name) {
+  SCOPED_TRACE(name);
+  EXPECT_EQ(got.stagesCleared, want.stagesCleared);
+  EXPECT_EQ(got.deaths, want.deaths);
+  EXPECT_EQ(got.bosses, want.bosses);
+  EXPECT_EQ(got.questsDone, want.questsDone);
+  EXPECT_EQ(got.duels, want.duels);
+  EXPECT_EQ(got.uploads, want.uploads);
+}
+
+TEST(RunTallyTest, CountsWhatOpensAndWhatTheStoreRecords) {
+  const RunGlance normalResult = With(With(Battle(), &RunGlance::resultShown), &RunGlance::normalStage);
+  const RunGlance dungeonResult = With(Battle(), &RunGlance::resultShown);
+  const RunGlance died = With(Battle(), &RunGlance::dieShown);
+  const RunGlance duel = With(Battle(), &RunGlance::duelShown);
+  const std::vector<TallyCase> cases = {
+      {"a window seen open on many glances counts once",
+       {Battle(), normalResult, normalResult, normalResult, Battle()}, Tally(1, 0, 1, 0, 0, 0)},
+      {"a window that closes and opens again counts twice", {died, Battle(), died}, Tally(0, 2, 0, 0, 0, 0)},
+      {"a dungeon's result is a stage cleared, not a boss", {dungeonResult, Battle(), normalResult},
+       Tally(2, 0, 1, 0, 0, 0)},
+      {"duels", {duel, duel, Battle(), duel}, Tally(0, 0, 0, 0, 2, 0)},
+      {"quests from the first battle glance, not from the sign-in scene's store",
+       {RunGlance{}, Battle(5), Battle(6), Battle(9)}, Tally(0, 0, 0, 4, 0, 0)},
+      {"a quest index read lower later does not take quests back", {Battle(3), Battle(7), Battle(2)},
+       Tally(0, 0, 0, 4, 0, 0)},
+      {"every new version while connected is an upload, the wrap too",
+       {Saving(0), Saving(1), Saving(1), Saving(2), Saving(32767), Saving(1)}, Tally(0, 0, 0, 0, 0, 4)},
+      {"a version restored before the client connects is not an upload",
+       {Saving(0, false), Saving(12, false), Saving(12), Saving(13)}, Tally(0, 0, 0, 0, 0, 1)},
+      {"a version change on the glance the client connects is not counted",
+       {Saving(3, false), Saving(4), Saving(5, false), Saving(6)}, Tally(0, 0, 0, 0, 0, 0)},
+  };
+  for (const TallyCase& c : cases) {
+    RunTally tally;
+    for (const RunGlance& g : c.glances) tally.Observe(g);
+    ExpectSame(tally, c.expected, c.name);
+  }
+}
+
+}  // namespace
+}  // namespace tolvarin

@@ -1,0 +1,324 @@
+// The shop as the shop window lays it out: random boxes and their reveal cards, the VIP bar,
+// the ticket shop, the real-money products and the "ShopHave" flags.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/ui/Input.h"
+#include "game/meta/EquipItemBox.h"
+#include "game/meta/GameMSWindow.h"
+#include "game/meta/ProductShops.h"
+#include "game/meta/RandomBoxWindow.h"
+#include "game/meta/ShopWindow.h"
+#include "game/scenes/ShopLayer.h"
+#include "platform/services/Purchases.h"
+#include "platform/settings/Settings.h"
+#include "tests/game/meta/MetaTestWorld.h"
+
+namespace {
+
+using PDM = PlayDataManager;
+
+class ShopTest : public metatest::MetaWorld {
+ protected:
+  ShopTest() {
+    parts = shop_layer::BuildShop(window);
+    tv::Random::SetSource(&draws);
+  }
+  ~ShopTest() override { tv::Random::SetSource(nullptr); }
+
+  void OpenShop(int tab) {
+    Open();
+    world.Step();
+    parts.shop->OnClickTab(tab);
+    world.Step();
+  }
+  static void SetGems(int gems) { StoreInt("Gem", gems); }
+  size_t CardsUnder(const char* parent) const { return Find(std::string("ShopWindow/ListWindow/") + parent)->children().size(); }
+  std::string LastToast() const { return toasts->shownMsgs.empty() ? std::string() : toasts->shownMsgs.back(); }
+
+  tv::ScriptedRandom draws;
+  shop_layer::ShopParts parts{};
+};
+
+TEST_F(ShopTest, BoxesChargeTheirPriceAndCountTheirAchievement) {
+  enum class Box { Equip, Skill, Pet };
+  const struct {
+    Box kind;
+    int box;
+    int price;
+    int draws;
+    int achievement;
+  } cases[] = {
+      {Box::Equip, 0, 50, 1, 6},     {Box::Equip, 1, 500, 10, 6},   {Box::Equip, 5, 2500, 50, 6},
+      {Box::Equip, 8, 4250, 50, 6},  {Box::Equip, 9, 50, 1, 6},     {Box::Equip, -1, 50, 1, 6},
+      {Box::Skill, 0, 200, 1, 12},   {Box::Skill, 3, 200, 1, 12},   {Box::Skill, 1, 2000, 10, 12},
+      {Box::Pet, -1, 200, 1, 10},    {Box::Pet, 2, 10000, 50, 10},
+  };
+  const auto open = [this](Box kind, int box) {
+    switch (kind) {
+      case Box::Equip: return parts.boxes->EquipItemOpen(box);
+      case Box::Skill: return parts.boxes->SkillItemOpen(box);
+      case Box::Pet: break;
+    }
+    return parts.boxes->PetItemOpen(box);
+  };
+  OpenShop(0);
+  for (const auto& c : cases) {
+    SetGems(c.price);  // exactly the price is enough
+    const int before = PDM::GetAchievements(c.achievement);
+    EXPECT_TRUE(open(c.kind, c.box)) << c.box;
+    EXPECT_EQ(PDM::GetGem(), 0) << c.box;
+    EXPECT_EQ(PDM::GetAchievements(c.achievement) - before, c.draws) << c.box;
+    EXPECT_EQ(parts.boxes->RewardItemList.size(), static_cast<size_t>(c.draws)) << c.box;
+    EXPECT_EQ(CardsUnder(c.draws == 50 ? "List50ParTrans" : "ListParTrans"), static_cast<size_t>(c.draws)) << c.box;
+    world.Step();  // the cards of the last purchase are freed
+
+    SetGems(c.price - 1);
+    const size_t toastsBefore = toasts->shownMsgs.size();
+    EXPECT_FALSE(open(c.kind, c.box)) << c.box;
+    EXPECT_EQ(PDM::GetGem(), c.price - 1) << c.box;
+    EXPECT_EQ(toasts->shownMsgs.size(), toastsBefore + 1) << c.box;
+    EXPECT_EQ(LastToast(), "Not enough jewel") << c.box;
+  }
+}
+
+TEST_F(ShopTest, FiftyDrawsAreGrantedInOneGuardedBatch) {
+  // An empty script answers every roll with its lowest value: all fifty draws give one index.
+  SetGems(2500);
+  OpenShop(0);
+  ASSERT_TRUE(parts.boxes->EquipItemOpen(2));
+  auto* card = parts.boxes->RewardItemList.front()->GetComponent<EquipItemBox>();
+  const std::string key = "Item0_" + std::to_string(card->m_index);
+  EXPECT_EQ(SecurityPrefs::GetInt(key, -1), 49) << "never owned, then fifty copies: owned with 49 spares";
+  EXPECT_TRUE(PDM::IsEquipRandomCheck(0)) << "the batch left the group's sum in line";
+  EXPECT_EQ(PDM::GetAllSpendGem(), 2500);
+  EXPECT_FALSE(PDM::IsBanCheck());
+
+  // The cards come up 0.05 s apart, open themselves, and the close button follows the last.
+  EXPECT_FALSE(Find("ShopWindow/ListWindow/CloseButton")->activeSelf());
+  RunSeconds(4.0);  // fifty waits of 0.05 s, each rounded up to whole frames
+  for (const auto& c : parts.boxes->RewardItemList) EXPECT_TRUE(c->activeSelf());
+  EXPECT_TRUE(Find("ShopWindow/ListWindow/CloseButton")->activeSelf());
+  EXPECT_TRUE(Find("ShopWindow/ListWindow")->activeSelf());
+}
+
+TEST_F(ShopTest, ARefusedBatchCostsNothing) {
+  SetGems(500);
+  OpenShop(0);
+  Tamper("Item1_3", 2);  // the shield group no longer matches its sum
+  EXPECT_FALSE(parts.boxes->EquipItemOpen(4));
+  EXPECT_EQ(PDM::GetGem(), 500);
+  EXPECT_EQ(PDM::GetAchievements(6), 0);
+  EXPECT_EQ(draws.intDraws, 0);
+  EXPECT_TRUE(parts.boxes->RewardItemList.empty());
+  EXPECT_TRUE(PDM::IsBanCheck());
+}
+
+TEST_F(ShopTest, ASecondBoxDuringTheRevealTakesTheCardsOver) {
+  SetGems(1000);
+  OpenShop(0);
+  ASSERT_TRUE(parts.boxes->EquipItemOpen(1));
+  RunSeconds(0.2);  // a few of the ten cards are up
+  ASSERT_TRUE(parts.boxes->EquipItemOpen(0));
+  RunSeconds(1.0);
+  world.Step();
+  EXPECT_EQ(CardsUnder("ListParTrans"), 1u);
+  ASSERT_EQ(parts.boxes->RewardItemList.size(), 1u);
+  EXPECT_TRUE(parts.boxes->RewardItemList[0]->activeSelf());
+  EXPECT_TRUE(Find("ShopWindow/ListWindow/CloseButton")->activeSelf());
+  EXPECT_FALSE(parts.boxes->OpenPass);
+}
+
+TEST_F(ShopTest, TheVipBarFollowsTheGemsSpent) {
+  const struct {
+    int spent;
+    const char* title;
+    const char* count;
+    float fill;
+  } cases[] = {
+      {0, "1Level", "0/12000", 0.0f},
+      {119999, "1Level", "11999/12000", 119999.0f / 120000.0f},
+      {120000, "2Level", "12000/36000", 1.0f / 3.0f},
+      {479999, "3Level", "47999/48000", 479999.0f / 480000.0f},
+      {480000, "4Level", "48000/80000", 0.6f},
+      {800000, "Highest level", "MAX", 1.0f},
+  };
+  for (const auto& c : cases) {
+    StoreInt("AllSPGem", c.spent);
+    auto* vip = Find("ShopWindow/WindowToggle/BoxPage/RandomBoxEquipVIP")->GetComponent<RandomBoxEquipVIP>();
+    vip->OnRefresh();
+    EXPECT_EQ(TextAt("ShopWindow/WindowToggle/BoxPage/RandomBoxEquipVIP/TitleText"), c.title) << c.spent;
+    EXPECT_EQ(TextAt("ShopWindow/WindowToggle/BoxPage/RandomBoxEquipVIP/CountBarText"), c.count) << c.spent;
+    EXPECT_FLOAT_EQ(ImageAt("ShopWindow/WindowToggle/BoxPage/RandomBoxEquipVIP/VIPBar")->fillAmount(), c.fill) << c.spent;
+  }
+}
+
+TEST_F(ShopTest, BoxButtonsShowTheirPricesAndAffordability) {
+  SetGems(500);
+  OpenShop(0);
+  const int prices[] = {50, 500, 2500, 50, 500, 2500, 200, 2000, 10000, 85, 850, 4250, 200, 2000, 10000};
+  for (int i = 0; i < ShopWindow::kBoxCount; ++i) {
+    const std::string path = "ShopWindow/WindowToggle/BoxPage/ShopProduct" + std::to_string(i);
+    EXPECT_EQ(TextAt(path + "/PriceText"), std::to_string(prices[i])) << i;
+    EXPECT_EQ(ButtonAt(path)->interactable, prices[i] <= 500) << i;
+  }
+  EXPECT_EQ(TextAt("ShopWindow/GemText"), "500");
+  // A press on the ten-shield button buys it and greys out what is no longer affordable.
+  tv::Input::Click(*ButtonAt("ShopWindow/WindowToggle/BoxPage/ShopProduct4"));
+  EXPECT_EQ(PDM::GetGem(), 0);
+  EXPECT_EQ(TextAt("ShopWindow/GemText"), "0");
+  EXPECT_FALSE(ButtonAt("ShopWindow/WindowToggle/BoxPage/ShopProduct0")->interactable);
+}
+
+TEST_F(ShopTest, TheShopOpensOnPacksOrOnGemsWithUnlimitedBuffs) {
+  OpenShop(1);
+  EXPECT_TRUE(Find("ShopWindow/WindowToggle/PackPage")->activeSelf());
+  parts.shop->GemItemShopClick();
+  EXPECT_TRUE(Find("ShopWindow/WindowToggle/GemPage")->activeSelf());
+  EXPECT_FALSE(Find("ShopWindow/WindowToggle/PackPage")->activeSelf());
+}
+
+class TicketShopTest : public ShopTest {
+ protected:
+  std::string Row(int i) const { return "ShopWindow/WindowToggle/GemPage/GameMSWindow/GameMShopProd" + std::to_string(i); }
+};
+
+TEST_F(TicketShopTest, FiveRisingBuysADayThenSoldOut) {
+  const struct {
+    int product;
+    const char* name;
+    int (*count)();  // what is granted
+    int grant;
+    int basePrice;
+  } cases[] = {{0, "energy", &PDM::GetEnergy, 50, 500},
+               {1, "dungeon pass", &PDM::GetSkipTicketCount, 15, 500},
+               {2, "devil ticket", &PDM::GetDevilTicketCount, 1, 200},
+               {3, "duel ticket", &PDM::GetPVPTicketCount, 3, 200}};
+  OpenShop(2);
+  for (const auto& c : cases) {
+    SetGems(100000);
+    parts.tickets->OnRefresh();
+    const std::string key = c.name;
+    for (int buy = 1; buy <= 5; ++buy) {
+      const int gemsBefore = PDM::GetGem(), owned = c.count();
+      EXPECT_EQ(TextAt(Row(c.product) + "/BuyBtn/PriceText"), std::to_string(c.basePrice * buy)) << key << buy;
+      tv::Input::Click(*ButtonAt(Row(c.product) + "/BuyBtn"));
+      EXPECT_EQ(gemsBefore - PDM::GetGem(), c.basePrice * buy) << key << buy;
+      EXPECT_EQ(c.count() - owned, c.grant) << key << buy;
+      EXPECT_EQ(PDM::GetShopBuyCount(c.product), buy) << key;
+    }
+    EXPECT_TRUE(TextAt(Row(c.product) + "/TitleText").ends_with("(5/5)")) << key;
+    EXPECT_EQ(TextAt(Row(c.product) + "/BuyBtn/PriceText"), "sold out") << key;
+    EXPECT_FALSE(ButtonAt(Row(c.product) + "/BuyBtn")->interactable) << key;
+    // A sixth buy that gets past the disabled button is refused with its toast.
+    const int gems = PDM::GetGem();
+    parts.tickets->OnClick(c.product);
+    EXPECT_EQ(PDM::GetGem(), gems) << key;
+    EXPECT_EQ(LastToast(), "Daily purchase limit exceeded") << key;
+  }
+}
+
+TEST_F(TicketShopTest, TitlesGrantsAndTheGemLimit) {
+  StoreInt("Energy", 20);
+  SetGems(1499);
+  OpenShop(2);
+  EXPECT_EQ(TextAt(Row(0) + "/TitleText"), "Energy 50(0/5)");
+  EXPECT_EQ(TextAt(Row(1) + "/TitleText"), "Dungeon Pass 15(0/5)");
+  tv::Input::Click(*ButtonAt(Row(0) + "/BuyBtn"));
+  EXPECT_EQ(PDM::GetEnergy(), 70) << "the ticket grant adds 50 with no cap";
+  EXPECT_EQ(PDM::GetGem(), 999);
+  EXPECT_FALSE(ButtonAt(Row(0) + "/BuyBtn")->interactable) << "the second energy costs 1,000";
+  parts.tickets->OnClick(0);
+  EXPECT_EQ(LastToast(), "Not enough jewel");
+  EXPECT_EQ(PDM::GetShopBuyCount(0), 1);
+  // Only the four products have buy bits: another number buys nothing and owns no pass.
+  SetGems(100000);
+  for (int bad : {-1, 4, 5}) {
+    parts.tickets->OnClick(bad);
+    EXPECT_EQ(PDM::GetGem(), 100000) << bad;
+  }
+  EXPECT_FALSE(PDM::GetShophave(0));
+}
+
+TEST_F(TicketShopTest, TheDailyResetKeepsOnlyThePasses) {
+  for (int bit : {0, 1, 2, 3, 24, 25}) PDM::SetShophave(bit);
+  for (int p = 0; p < 4; ++p) PDM::AddShopBuyCount(p);
+  PDM::ShophaveDayClear();
+  for (int bit = 0; bit < 26; ++bit) EXPECT_EQ(PDM::GetShophave(bit), bit <= 3) << bit;
+  SetGems(500);
+  OpenShop(2);
+  EXPECT_EQ(TextAt(Row(0) + "/BuyBtn/PriceText"), "500");
+}
+
+class ProductTest : public ShopTest {
+ protected:
+  ProductTest() {
+    tv::Settings s = tv::Settings::Defaults();
+    s.allowTestPurchases = true;
+    tv::SetCurrentSettings(s);
+  }
+};
+
+TEST_F(ProductTest, EachProductGrantsAndBooksItsWeight) {
+  const struct {
+    const char* product;
+    int gems;
+    int weight;
+    int bit;  // the "ShopHave" flag it sets, or -1
+  } cases[] = {
+      {"gem0", 1395, 3, -1},  {"gem1", 5580, 11, -1}, {"gem2", 37200, 33, -1}, {"gem3", 102500, 66, -1},
+      {"gem4", 205000, 110, -1}, {"gemday", 2200, 1, 24}, {"pass0", 0, 3, 0}, {"pass1", 0, 35, 1},
+      {"pass2", 0, 89, 2},    {"buffs", 0, 1, 3},
+  };
+  OpenShop(2);
+  for (const auto& c : cases) {
+    for (int round = 0; round < 2; ++round) {  // a product bought again is granted and booked again
+      const int gems = PDM::GetGem(), weight = PDM::GetCashBuy();
+      parts.purchases->Purchase(c.product);
+      EXPECT_EQ(PDM::GetGem() - gems, c.gems) << c.product;
+      EXPECT_EQ(PDM::GetCashBuy() - weight, c.weight) << c.product;
+      if (c.bit >= 0) EXPECT_TRUE(PDM::GetShophave(c.bit)) << c.product;
+    }
+  }
+  EXPECT_TRUE(Find("ShopWindow/WindowToggle/GemPage/GemPack5/DayGemLock")->activeSelf());
+  EXPECT_FALSE(ButtonAt("ShopWindow/WindowToggle/GemPage/GemPack5")->interactable);
+  EXPECT_FALSE(PDM::IsBanCheck());
+}
+
+TEST_F(ProductTest, TheStoredTotalReachesSeventyThousandWhole) {
+  StoreInt("cashbuy", 70000 - 110);
+  parts.purchases->Purchase("gem4");
+  EXPECT_EQ(PDM::GetCashBuy(), 70000);
+  // The ranking request carries the total's low 16 bits.
+  EXPECT_EQ(static_cast<int>(static_cast<std::uint16_t>(PDM::GetCashBuy())), 4464);
+}
+
+TEST_F(ProductTest, BuffsBoughtDirectlyBookButReportNothingAndUnknownProductsAskNothing) {
+  parts.purchases->BuffBuy();
+  EXPECT_TRUE(PDM::GetBuffInfinit());
+  EXPECT_EQ(PDM::GetCashBuy(), 1);
+  parts.purchases->Purchase("gem9");
+  parts.packs->PassBuy(7);
+  parts.gems->BuyGem(6);
+  EXPECT_EQ(PDM::GetCashBuy(), 1);
+  EXPECT_EQ(PDM::GetGem(), 0);
+}
+
+TEST_F(ShopTest, PurchasesCompleteNothingUnlessTestPurchasesAreAllowed) {
+  for (const char* product : {"gem4", "pass1", "buffs"}) parts.purchases->Purchase(product);
+  EXPECT_EQ(PDM::GetGem(), 0);
+  EXPECT_EQ(PDM::GetCashBuy(), 0);
+  EXPECT_FALSE(PDM::GetShophave(1));
+  EXPECT_FALSE(PDM::GetBuffInfinit());
+}
+
+TEST_F(ShopTest, ShopFlagsTakeOnlyTheKnownBits) {
+  for (int bad : {-1, 26, 31, 63, 64}) PDM::SetShophave(bad);
+  EXPECT_EQ(SecurityPrefs::GetLong("ShopHave", 0), 0);
+  PDM::SetShophave(25);
+  EXPECT_TRUE(PDM::GetShophave(25));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Over real sockets on loopback: a signed-in player in the battle scene buys a gem pack (a test
+// purchase) and its purchase weight reaches the data server; then watches the attack-speed buff
+// ad on the lobby panel, and the hero in the running stage attacks faster.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "game/battle/Playermovement.h"
+#include "game/meta/ProductShops.h"
+#include "game/net/DataServer.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/PlayDataManager.h"
+#include "platform/device/Device.h"
+#include "platform/net/Traffic.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/services/SignIn.h"
+#include "platform/settings/Settings.h"
+#include "server/online/GameServers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class ShopScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) / ("tolvarin_shop_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "servers");
+    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
+    tv::Device::ClearQuitRequest();
+    RegisterGameScenes();
+    ASSERT_TRUE(servers.Start(folder / "servers", {}));
+    tv::Settings settings = tv::Settings::Defaults();
+    const tv::server::GameServerPorts ports = servers.ports();
+    settings.serverPorts = {ports.login, ports.data, ports.ranking, ports.chat};
+    settings.allowTestPurchases = true;
+    settings.adsOutcome = "finished";
+    tv::SetCurrentSettings(settings);
+    tv::Prefs().CloseWithoutSave();
+    ASSERT_TRUE(tv::Prefs().Open(folder / "device.db"));
+    tv::services::SignIn().SignOut();
+    runtime = std::make_unique<tv::Runtime>();
+    tv::SceneManager::LoadScene(kBootSceneName);
+  }
+  void TearDown() override {
+    runtime.reset();
+    tv::Prefs().CloseWithoutSave();
+    tv::Prefs().DeleteAll();
+    servers.Stop();
+    tv::net::WaitForTrafficSettled(5s);
+    tv::SetCurrentSettings(tv::Settings::Defaults());
+    tv::Device::ClearSystemLanguageOverride();
+    fs::remove_all(folder);
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      runtime->Step(tv::Runtime::kDefaultStep);
+      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+      servers.Poll(runtime->unscaledTime());
+      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+    }
+  }
+  bool StepUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 64) && !done(); ++i) Step(1);
+    return done();
+  }
+  static tv::Button* ShownButton(const std::string& name) {
+    for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
+      if (button->gameObject().name == name && button->IsInteractable()) return button;
+    return nullptr;
+  }
+
+  fs::path folder;
+  tv::server::GameServers servers;
+  std::unique_ptr<tv::Runtime> runtime;
+};
+
+TEST_F(ShopScenario, APurchaseIsReportedAndTheAdBuffSpeedsTheHeroUp) {
+  tv::LogCapture log;
+  ASSERT_TRUE(StepUntil([] { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }, 15.0));
+  ASSERT_TRUE(StepUntil([] { return DataServer::current && DataServer::current->IsConnecting; }, 15.0));
+  ASSERT_TRUE(IapManagerRecv::current);
+
+  IapManagerRecv::current->Purchase("gem2");
+  EXPECT_EQ(PlayDataManager::GetGem(), 37200);
+  EXPECT_EQ(PlayDataManager::GetCashBuy(), 33);
+  EXPECT_TRUE(StepUntil([&] { return log.Contains("reports a purchase of weight 33"); }, 5.0));
+
+  // The new player's starting buff runs out; the hero falls back to its base speed.
+  PlayDataManager::SetBuff(0, 0);
+  PlayDataManager::SetBuff(1, 0);
+  ASSERT_TRUE(StepUntil([] { return Playermovement::current && PlayDataManager::GetBuff(0) == 0; }, 8.0));
+  Step(64 * 3);
+  ASSERT_TRUE(Playermovement::current);
+  EXPECT_FLOAT_EQ(Playermovement::current->AtkSpeed, Playermovement::kBaseAtkSpeed);
+
+  tv::Button* ad = ShownButton("BuffAdBtn0");
+  ASSERT_NE(ad, nullptr);
+  tv::Input::Click(*ad);
+  EXPECT_TRUE(StepUntil([] { return PlayDataManager::GetBuff(0) > 1700; }, 5.0));
+  EXPECT_TRUE(StepUntil([] { return Playermovement::current && Playermovement::current->AtkSpeed == Playermovement::kBuffedAtkSpeed; },
+                        3.0));
+  EXPECT_FALSE(PlayDataManager::IsBanCheck());
+}
+
+}  // namespace
