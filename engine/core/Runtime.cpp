@@ -44,6 +44,9 @@ Runtime::~Runtime() {
   routines_.clear();
   timedCalls_.clear();
   pendingStart_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  typeIndexes_.clear();
   tagIndex_.clear();
   // Components hold raw back-pointers to their objects: drop components first.
   for (auto& object : objects_) object->components_.clear();
@@ -141,9 +144,10 @@ void Runtime::RunStarts() {
 
 void Runtime::RunUpdates(bool late) {
   // Components made during this pass wait for the next frame (their Start comes first).
-  const size_t count = components_.size();
+  const std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i].get();
+    Component* c = list[i];  // the list may grow inside the call: index, never hold a reference
     if (c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
     if (late)
       c->LateUpdate();
@@ -252,6 +256,10 @@ void Runtime::FreeDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  const auto destroyed = [](const Component* c) { return c->destroyed_; };
+  std::erase_if(updaters_, destroyed);
+  std::erase_if(lateUpdaters_, destroyed);
+  for (auto& [key, index] : typeIndexes_) std::erase_if(index.items, destroyed);
   std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
   for (auto& o : objects_)
     std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
@@ -331,6 +339,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
     object->parent_ = parent;
     object->sceneId_ = parent->sceneId_;
     parent->children_.push_back(object.get());
+    object->activeInHierarchy_ = parent->activeInHierarchy();
   }
   return object.get();
 }
@@ -340,6 +349,10 @@ void Runtime::Register(std::shared_ptr<Component> component, GameObject& owner) 
   c.owner_ = &owner;
   c.creationIndex_ = nextComponentIndex_++;
   owner.components_.push_back(component);
+  if (c.hasUpdate_) updaters_.push_back(&c);
+  if (c.hasLateUpdate_) lateUpdaters_.push_back(&c);
+  for (auto& [key, index] : typeIndexes_)
+    if (index.matches(&c)) index.items.push_back(&c);
   components_.push_back(std::move(component));
   if (owner.destroyed_) {
     c.destroyed_ = true;
@@ -469,6 +482,15 @@ std::vector<Component*> Runtime::LiveComponents() const {
   for (const auto& c : components_)
     if (!c->destroyed_ && c->owner_->activeInHierarchy()) out.push_back(c.get());
   return out;
+}
+
+const std::vector<Component*>& Runtime::ComponentsOfType(std::type_index key, TypeTest matches) {
+  auto found = typeIndexes_.find(key);
+  if (found != typeIndexes_.end()) return found->second.items;
+  TypeIndex index{matches, {}};
+  for (const auto& c : components_)
+    if (matches(c.get())) index.items.push_back(c.get());
+  return typeIndexes_.emplace(key, std::move(index)).first->second.items;
 }
 
 // ---------------------------------------------------------------------------------------------

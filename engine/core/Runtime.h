@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -80,6 +81,11 @@ class Runtime {
   void MarkPersistent(GameObject* object);
   std::vector<GameObject*> FindWithTag(std::string_view tag) const;
   std::vector<Component*> LiveComponents() const;
+  // The components for which `matches` holds (a type test), live or destroyed but not yet freed,
+  // in creation order. The first call for a key scans every component; from then on each new
+  // component is tested once when it is made, so a search by type does not walk the scene.
+  using TypeTest = bool (*)(Component*);
+  const std::vector<Component*>& ComponentsOfType(std::type_index key, TypeTest matches);
   size_t objectCount() const { return objects_.size(); }
 
  private:
@@ -153,6 +159,14 @@ class Runtime {
   unsigned long long nextObjectIndex_ = 1, nextComponentIndex_ = 1, nextId_ = 1;
   std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; destroyed ones until freed
   std::vector<std::shared_ptr<Component>> components_;  // creation order
+  // The components whose class has its own Update (LateUpdate), creation order. Owned through
+  // components_, so an entry stays valid until FreeDestroyed drops both.
+  std::vector<Component*> updaters_, lateUpdaters_;
+  struct TypeIndex {
+    TypeTest matches;
+    std::vector<Component*> items;  // creation order, owned through components_
+  };
+  std::unordered_map<std::type_index, TypeIndex> typeIndexes_;
   std::vector<Component*> pendingStart_;
   std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;  // live objects, creation order
   std::vector<TimedCall> timedCalls_;
