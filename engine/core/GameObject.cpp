@@ -30,6 +30,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
   if (now == activeInHierarchy_) return;  // the children's flags follow from this one: unchanged too
   activeInHierarchy_ = now;
+  ++runtime_.shapeVersion_;
   for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
@@ -119,8 +120,8 @@ GameObject* FindWithTag(std::string_view tag) {
 
 std::vector<Component*> AllComponents() { return Runtime::Current().LiveComponents(); }
 
-const std::vector<Component*>& ComponentsMatching(std::type_index key, bool (*matches)(Component*)) {
-  return Runtime::Current().ComponentsOfType(key, matches);
+const std::vector<Component*>& ShownComponentsMatching(std::type_index key, bool (*matches)(Component*)) {
+  return Runtime::Current().ShownComponentsOfType(key, matches);
 }
 
 }  // namespace tv

@@ -125,6 +125,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // live objects only; see RefreshActiveInHierarchy
   bool destroyed_ = false;
+  bool losesComponents_ = false;  // listed for the end-of-frame sweep of destroyed components
   Transform transform_{*this};
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -151,24 +152,24 @@ GameObject* FindWithTag(std::string_view tag);
 std::vector<Component*> AllComponents();
 // Every live component of type T on an active object, in creation order. The runtime keeps an
 // index per type searched for, so this visits only the components of that type.
-// The index behind ComponentsOfType (Runtime::ComponentsOfType).
-const std::vector<Component*>& ComponentsMatching(std::type_index key, bool (*matches)(Component*));
+// The index behind the searches by type (Runtime::ShownComponentsOfType).
+const std::vector<Component*>& ShownComponentsMatching(std::type_index key, bool (*matches)(Component*));
 template <class T>
-const std::vector<Component*>& ComponentsOfType() {
-  return ComponentsMatching(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+const std::vector<Component*>& ShownComponentsOfType() {
+  return ShownComponentsMatching(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {
+  const std::vector<Component*>& shown = ShownComponentsOfType<T>();
   std::vector<T*> out;
-  for (Component* c : ComponentsOfType<T>())
-    if (!c->IsDestroyed() && c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
+  out.reserve(shown.size());
+  for (Component* c : shown) out.push_back(dynamic_cast<T*>(c));
   return out;
 }
 template <class T>
 T* FindObjectOfType() {
-  for (Component* c : ComponentsOfType<T>())
-    if (!c->IsDestroyed() && c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
-  return nullptr;
+  const std::vector<Component*>& shown = ShownComponentsOfType<T>();
+  return shown.empty() ? nullptr : dynamic_cast<T*>(shown.front());
 }
 
 }  // namespace tv

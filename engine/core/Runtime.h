@@ -81,11 +81,12 @@ class Runtime {
   void MarkPersistent(GameObject* object);
   std::vector<GameObject*> FindWithTag(std::string_view tag) const;
   std::vector<Component*> LiveComponents() const;
-  // The components for which `matches` holds (a type test), live or destroyed but not yet freed,
-  // in creation order. The first call for a key scans every component; from then on each new
-  // component is tested once when it is made, so a search by type does not walk the scene.
+  // The live components on active objects for which `matches` holds (a type test), in creation
+  // order: what a search by type answers. The runtime keeps, per key, the components that match
+  // (the first call scans them all, later ones are tested once when made) and the last answer,
+  // which stands until the scene's shape changes: searches do not walk the scene.
   using TypeTest = bool (*)(Component*);
-  const std::vector<Component*>& ComponentsOfType(std::type_index key, TypeTest matches);
+  const std::vector<Component*>& ShownComponentsOfType(std::type_index key, TypeTest matches);
   size_t objectCount() const { return objects_.size(); }
 
  private:
@@ -126,6 +127,11 @@ class Runtime {
   void EnableComponent(Component& c);
   void DestroyTree(GameObject& o);
   void DestroyComponentNow(Component& c);
+  void NoteDestroyed(Component& c);  // for the end-of-frame sweep
+  void NoteDestroyed(GameObject& o);
+  template <class List>
+  static void SweepFrom(List& list, unsigned long long first);
+  static void EraseInOrder(std::vector<GameObject*>& list, GameObject* object);
   void StopRoutinesOf(const Component& c);
   void TagChanged(GameObject& o, const std::string& oldTag);
 
@@ -165,7 +171,13 @@ class Runtime {
   struct TypeIndex {
     TypeTest matches;
     std::vector<Component*> items;  // creation order, owned through components_
+    std::vector<Component*> shown;  // the live ones on active objects, as of shownVersion
+    unsigned long long shownVersion = 0;
   };
+  TypeIndex& IndexOfType(std::type_index key, TypeTest matches);
+  // Moves on whenever a component is made or destroyed or an object's active-in-hierarchy flag
+  // changes: everything that can change which components a search by type finds.
+  unsigned long long shapeVersion_ = 1;
   std::unordered_map<std::type_index, TypeIndex> typeIndexes_;
   std::vector<Component*> pendingStart_;
   std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;  // live objects, creation order
@@ -173,6 +185,10 @@ class Runtime {
   std::vector<RunningRoutine> routines_;
   std::vector<DelayedDestroy> delayedDestroys_;
   bool anyDestroyed_ = false;
+  // What the next sweep must look at (see FreeDestroyed).
+  static constexpr unsigned long long kNothingDestroyed = ~0ull;
+  unsigned long long firstDestroyedComponent_ = kNothingDestroyed, firstDestroyedObject_ = kNothingDestroyed;
+  std::vector<GameObject*> objectsLosingComponents_;
 
   std::string activeScene_;
   int activeSceneId_ = 1;
