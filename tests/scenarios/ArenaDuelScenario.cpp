@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/ArenaHabit.h"
+#include "app/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -91,6 +92,7 @@ class ArenaDuelScenario : public ::testing::Test {
     PlayDataManager::FirstAllDataSet();
     runtime = std::make_unique<tv::Runtime>();
     habit.emplace(habitRandom);
+    thumb = [this](double now) { habit->Tick(now); };
     simulated = 0.0;
     tv::SceneManager::LoadScene(kBootSceneName);
     EXPECT_TRUE(StepUntil([] { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }, 20.0));
@@ -104,7 +106,7 @@ class ArenaDuelScenario : public ::testing::Test {
     ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
     servers.Poll(runtime->unscaledTime());
     ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-    habit->Tick(simulated);
+    thumb(simulated);
   }
   bool StepUntil(const std::function<bool()>& done, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 64) && !done(); ++i) Frame();
@@ -168,6 +170,7 @@ class ArenaDuelScenario : public ::testing::Test {
   tv::server::GameServers servers;
   std::unique_ptr<tv::Runtime> runtime;
   std::optional<tolvarin::ArenaHabit> habit;
+  std::function<void(double)> thumb;  // what presses the screen after each frame
   double simulated = 0.0;
 };
 
@@ -214,6 +217,19 @@ TEST_F(ArenaDuelScenario, TheSecondPlayerFightsTheFirstPlayersSnapshot) {
   EXPECT_EQ(db.RowOf(RankingBoard::Arena, bryn)->score, RatingAfter(brynDuel.won));
   EXPECT_EQ(db.RowOf(RankingBoard::Arena, aria)->score, RatingAfter(ariaDuel.won)) << "the first player's row stays";
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
+}
+
+// The whole runner's player, with its other habits taking turns, fights a duel for its ticket.
+TEST_F(ArenaDuelScenario, TheRunnersPlayerSpendsItsTicketOnADuel) {
+  const std::int32_t sn = StartDevice("cato@example.com", "Cato");
+  tolvarin::Player player(7);
+  thumb = [&player](double now) { player.Tick(now); };
+  PlayDataManager::AddPVPTicketCount(1);
+  const Duel duel = FightToTheVerdict();
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 0);
+  ASSERT_TRUE(StepUntil([&] { return servers.database().RowOf(RankingBoard::Arena, sn).has_value(); }, 2.0));
+  EXPECT_EQ(servers.database().RowOf(RankingBoard::Arena, sn)->score, RatingAfter(duel.won));
+  EXPECT_TRUE(StepUntil(BackOnTheNormalStage, 20.0)) << "the player leaves the result";
 }
 
 }  // namespace
