@@ -23,13 +23,14 @@ bool ParentIs(const tv::GameObject& control, std::string_view prefix) {
 }
 
 // The controls whose use the habit knows: opening a menu entry or a tab, a press on an upgrade
-// or claim button, the boss challenge, the quest bar; on the item screens a list slot, the
-// panel's upgrade and equip buttons, a pet slot and a skill-pad slot; a box in the shop, the
-// relic box and a tier of the mission pass.
+// or claim button, the boss challenge, the arena's start, the quest bar; on the item screens a
+// list slot, the panel's upgrade and equip buttons, a pet slot and a skill-pad slot; a box in the
+// shop, the relic box and a tier of the mission pass.
 bool Knows(const tv::GameObject& control) {
   const std::string_view name = control.name;
   if (name == kQuestBar || name == "BossButton" || StartsWith(name, kMenuEntry) || StartsWith(name, "Tab")) return true;
   if (name == "FlowTabBtn" || name == "SoulTabBtn" || name == "DemonTabBtn") return true;
+  if (name == "PVPTabBtn" || name == "PVPStartBtn") return true;
   if (ParentIs(control, "ContantsList") || StartsWith(name, "EquipPetSlot")) return true;
   if ((name == "RevampBtn" || name == "EquipBtn") && ParentIs(control, "OptionBtn")) return true;
   if (StartsWith(name, "SkillSlot") && ParentIs(control, "SkillPad")) return true;

@@ -2,11 +2,11 @@
 // One habit of the runner's player: it follows the quest chain as a new player would. When the
 // quest bar turns green it presses the bar to claim the reward; when a tutorial pointer shows on
 // a control it knows how to use and that can be pressed (a menu entry, a tab, an upgrade or
-// claim button, the boss button, the quest bar, an item screen's slot and its upgrade or equip
-// button, a box in the shop or the relic box, a mission-pass tier), it taps the pointer away
-// and then the control, and it closes a window it opened (a box's reveal first) once nothing
-// in it points anywhere. It sees only what is shown and acts through tv::Input, with a
-// person's pauses in between.
+// claim button, the arena's start button, the boss button, the quest bar, an item screen's slot
+// and its upgrade or equip button, a box in the shop or the relic box, a mission-pass tier), it
+// taps the pointer away and then the control, and it closes a window it opened (a box's reveal
+// first) once nothing in it points anywhere. It sees only what is shown and acts through
+// tv::Input, with a person's pauses in between.
 #include <random>
 
 #include "engine/core/GameObject.h"

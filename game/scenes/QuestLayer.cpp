@@ -26,9 +26,9 @@ using scene_build::TextWidget;
 using scene_build::UiObject;
 
 // The controls of the game scene that pointer steps lead to, by pointer index, as paths under
-// the canvas. Indices the scene has no control for yet stay empty and get no pointer: 33 and 34
-// the arena. The dungeon menu's tab and start button serve the field dungeon (14, 15), the soul
-// tower (23, 24) and the demon hunt (25, 26). On the item screens the pointers lead on from the
+// the canvas. Indices the scene has no control for stay empty and get no pointer. The dungeon
+// menu's tab and start button serve the field dungeon (14, 15), the soul tower (23, 24), the
+// demon hunt (25, 26) and the arena (33, 34). On the item screens the pointers lead on from the
 // first list slot (pointed at by the manager's slot finders) to what the quest asks of the item:
 // the upgrade button (4), the skill's equip button (6, then the pad slot 7), the pet's equip
 // button and its first pet slot (30, 31). The shop's box tab leads to the first weapon box (11,
@@ -67,6 +67,8 @@ constexpr std::pair<int, const char*> kTargets[] = {
     {29, "BottomBtn/MenuBtn8"},
     {30, "Window8/PetScreen/PetItemInfo/PrintWindow/OptionBtn/EquipBtn"},
     {31, "Window8/PetScreen/PetEquipWindow/EquipPetSlot0"},
+    {33, "Window5/PVPTabBtn"},
+    {34, "Window5/PVPStageWindow/PVPStartBtn"},
 };
 
 // The first list slot of an item screen, through its panel; nothing while the screen has not
