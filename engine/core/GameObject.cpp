@@ -120,8 +120,8 @@ GameObject* FindWithTag(std::string_view tag) {
 
 std::vector<Component*> AllComponents() { return Runtime::Current().LiveComponents(); }
 
-const std::vector<Component*>& ShownComponentsMatching(std::type_index key, bool (*matches)(Component*)) {
-  return Runtime::Current().ShownComponentsOfType(key, matches);
+const std::vector<void*>& ShownComponentsMatching(std::type_index key, void* (*cast)(Component*)) {
+  return Runtime::Current().ShownComponentsOfType(key, cast);
 }
 
 }  // namespace tv

@@ -153,23 +153,24 @@ std::vector<Component*> AllComponents();
 // Every live component of type T on an active object, in creation order. The runtime keeps an
 // index per type searched for, so this visits only the components of that type.
 // The index behind the searches by type (Runtime::ShownComponentsOfType).
-const std::vector<Component*>& ShownComponentsMatching(std::type_index key, bool (*matches)(Component*));
+const std::vector<void*>& ShownComponentsMatching(std::type_index key, void* (*cast)(Component*));
+// The answer holds each component already cast to T (as void*), so a search casts nothing.
 template <class T>
-const std::vector<Component*>& ShownComponentsOfType() {
-  return ShownComponentsMatching(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+const std::vector<void*>& ShownComponentsOfType() {
+  return ShownComponentsMatching(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {
-  const std::vector<Component*>& shown = ShownComponentsOfType<T>();
+  const std::vector<void*>& shown = ShownComponentsOfType<T>();
   std::vector<T*> out;
   out.reserve(shown.size());
-  for (Component* c : shown) out.push_back(dynamic_cast<T*>(c));
+  for (void* t : shown) out.push_back(static_cast<T*>(t));
   return out;
 }
 template <class T>
 T* FindObjectOfType() {
-  const std::vector<Component*>& shown = ShownComponentsOfType<T>();
-  return shown.empty() ? nullptr : dynamic_cast<T*>(shown.front());
+  const std::vector<void*>& shown = ShownComponentsOfType<T>();
+  return shown.empty() ? nullptr : static_cast<T*>(shown.front());
 }
 
 }  // namespace tv

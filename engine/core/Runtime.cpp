@@ -394,7 +394,7 @@ void Runtime::Register(std::shared_ptr<Component> component, GameObject& owner) 
   if (c.hasUpdate_) updaters_.push_back(&c);
   if (c.hasLateUpdate_) lateUpdaters_.push_back(&c);
   for (auto& [key, index] : typeIndexes_)
-    if (index.matches(&c)) index.items.push_back(&c);
+    if (index.cast(&c)) index.items.push_back(&c);
   components_.push_back(std::move(component));
   if (owner.destroyed_) {
     c.destroyed_ = true;
@@ -526,21 +526,21 @@ std::vector<Component*> Runtime::LiveComponents() const {
   return out;
 }
 
-Runtime::TypeIndex& Runtime::IndexOfType(std::type_index key, TypeTest matches) {
+Runtime::TypeIndex& Runtime::IndexOfType(std::type_index key, TypeCast cast) {
   auto found = typeIndexes_.find(key);
   if (found != typeIndexes_.end()) return found->second;
-  TypeIndex index{matches, {}, {}, 0};
+  TypeIndex index{cast, {}, {}, 0};
   for (const auto& c : components_)
-    if (matches(c.get())) index.items.push_back(c.get());
+    if (cast(c.get())) index.items.push_back(c.get());
   return typeIndexes_.emplace(key, std::move(index)).first->second;
 }
 
-const std::vector<Component*>& Runtime::ShownComponentsOfType(std::type_index key, TypeTest matches) {
-  TypeIndex& index = IndexOfType(key, matches);
+const std::vector<void*>& Runtime::ShownComponentsOfType(std::type_index key, TypeCast cast) {
+  TypeIndex& index = IndexOfType(key, cast);
   if (index.shownVersion != shapeVersion_) {
     index.shown.clear();
     for (Component* c : index.items)
-      if (!c->destroyed_ && c->owner_->activeInHierarchy()) index.shown.push_back(c);
+      if (!c->destroyed_ && c->owner_->activeInHierarchy()) index.shown.push_back(index.cast(c));
     index.shownVersion = shapeVersion_;
   }
   return index.shown;

@@ -81,12 +81,13 @@ class Runtime {
   void MarkPersistent(GameObject* object);
   std::vector<GameObject*> FindWithTag(std::string_view tag) const;
   std::vector<Component*> LiveComponents() const;
-  // The live components on active objects for which `matches` holds (a type test), in creation
-  // order: what a search by type answers. The runtime keeps, per key, the components that match
-  // (the first call scans them all, later ones are tested once when made) and the last answer,
-  // which stands until the scene's shape changes: searches do not walk the scene.
-  using TypeTest = bool (*)(Component*);
-  const std::vector<Component*>& ShownComponentsOfType(std::type_index key, TypeTest matches);
+  // The live components on active objects that `cast` (a dynamic_cast to the key's type, as
+  // void*) accepts, cast, in creation order: what a search by type answers. The runtime keeps,
+  // per key, the components that match (the first call scans them all, later ones are tested
+  // once when made) and the last answer, which stands until the scene's shape changes: searches
+  // do not walk the scene.
+  using TypeCast = void* (*)(Component*);
+  const std::vector<void*>& ShownComponentsOfType(std::type_index key, TypeCast cast);
   size_t objectCount() const { return objects_.size(); }
 
  private:
@@ -169,12 +170,12 @@ class Runtime {
   // components_, so an entry stays valid until FreeDestroyed drops both.
   std::vector<Component*> updaters_, lateUpdaters_;
   struct TypeIndex {
-    TypeTest matches;
+    TypeCast cast;
     std::vector<Component*> items;  // creation order, owned through components_
-    std::vector<Component*> shown;  // the live ones on active objects, as of shownVersion
+    std::vector<void*> shown;  // the live ones on active objects, cast, as of shownVersion
     unsigned long long shownVersion = 0;
   };
-  TypeIndex& IndexOfType(std::type_index key, TypeTest matches);
+  TypeIndex& IndexOfType(std::type_index key, TypeCast cast);
   // Moves on whenever a component is made or destroyed or an object's active-in-hierarchy flag
   // changes: everything that can change which components a search by type finds.
   unsigned long long shapeVersion_ = 1;
