@@ -20,7 +20,7 @@ std::optional<NETWORK_EVENT> CCorrowEventManager::dequeue_network_event() {
   return event;
 }
 
-void CCorrowEventManager::enqueue_network_message(std::unique_ptr<CPacket> buffer) {
+void CCorrowEventManager::enqueue_network_message(PooledPacket buffer) {
   std::lock_guard lock(cs_event_);
   network_message_events_.push_back(std::move(buffer));
 }
@@ -30,10 +30,10 @@ bool CCorrowEventManager::has_message() const {
   return !network_message_events_.empty();
 }
 
-std::unique_ptr<CPacket> CCorrowEventManager::dequeue_network_message() {
+PooledPacket CCorrowEventManager::dequeue_network_message() {
   std::lock_guard lock(cs_event_);
-  if (network_message_events_.empty()) return nullptr;
-  std::unique_ptr<CPacket> packet = std::move(network_message_events_.front());
+  if (network_message_events_.empty()) return {};
+  PooledPacket packet = std::move(network_message_events_.front());
   network_message_events_.pop_front();
   return packet;
 }

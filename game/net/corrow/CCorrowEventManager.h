@@ -18,15 +18,16 @@ class CCorrowEventManager {
   // The oldest event; nullopt when there is none.
   std::optional<NETWORK_EVENT> dequeue_network_event();
 
-  void enqueue_network_message(std::unique_ptr<CPacket> buffer);
+  // A received packet; it goes back to the packet pool when its reader is done with it.
+  void enqueue_network_message(PooledPacket buffer);
   bool has_message() const;
-  // The oldest frame; null when there is none.
-  std::unique_ptr<CPacket> dequeue_network_message();
+  // The oldest frame; empty when there is none.
+  PooledPacket dequeue_network_message();
 
  private:
   mutable std::mutex cs_event_;
   std::deque<NETWORK_EVENT> network_events_;
-  std::deque<std::unique_ptr<CPacket>> network_message_events_;
+  std::deque<PooledPacket> network_message_events_;
 };
 
 }  // namespace Corrow
