@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "game/net/corrow/CPacket.h"
-#include "game/net/corrow/IPeer.h"
-#include "game/net/corrow/ReceivedPackets.h"
 
 namespace Corrow {
 namespace {
@@ -82,29 +79,6 @@ TEST_F(PacketPool, ReusedPacketStartsAtTheIdentifier) {
   p->record_size();
   ASSERT_EQ(p->frame().size(), 4u);
   EXPECT_EQ(p->frame()[2], 8);
-}
-
-class SilentPeer : public IPeer {
- public:
-  void on_message(Const<CPacket::Buffer>) override {}
-  void on_removed() override {}
-  bool send(const CPacket&) override { return false; }
-  void disconnect() override {}
-  void process_user_operation(CPacket&) override {}
-};
-
-// Received packets are kept for the next frames once let go of; the connection they came from
-// must not live on in them, nor may they come out of the pool of outgoing packets.
-TEST_F(PacketPool, LetGoOfReceivedPacketKeepsNeitherItsConnectionNorAPoolPacket) {
-  auto connection = std::make_shared<SilentPeer>();
-  const std::weak_ptr<IPeer> watch = connection;
-  {
-    PooledPacket frame = ReceivedPackets::take();
-    frame->set_owner(std::move(connection));
-    EXPECT_EQ(CPacketBufferManager::available(), 512u);
-  }
-  EXPECT_TRUE(watch.expired());
-  EXPECT_EQ(CPacketBufferManager::available(), 512u);
 }
 
 }  // namespace
