@@ -96,6 +96,7 @@ void BM_ReassembleHandOverAndDecode(benchmark::State& state) {
     for (size_t offset = 0; offset < stream.size(); offset += kReceiveChunk) {
       resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk,
                           [&](Corrow::PooledPacket& frame) { peer->on_received(frame); });
+      Corrow::CCorrowEventManager::begin_frame();  // what arrived is the next engine frame's to take
       while (Corrow::PooledPacket msg = events->dequeue_network_message()) {
         checksum += static_cast<std::uint64_t>(msg->pop_protocol_id());
         checksum += static_cast<std::uint64_t>(msg->pop_int32());
