@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kVisitEvery = 50.0;
 constexpr double kReplyPatience = 5.0;
+constexpr double kGlanceEvery = 0.5;
 
 tv::Button* Pressable(std::string_view name) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
@@ -48,7 +49,11 @@ void ArenaHabit::Rest(double now) {
 }
 
 bool ArenaHabit::Tick(double now) {
-  LeaveResult(now);
+  // A glance for the result window now and then, not a search of the screen every frame.
+  if (now >= nextGlance_) {
+    nextGlance_ = now + kGlanceEvery;
+    LeaveResult(now);
+  }
   if (now < nextAct_) return step_ != Step::Idle;
   switch (step_) {
     case Step::Idle: {

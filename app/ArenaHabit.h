@@ -27,6 +27,7 @@ class ArenaHabit {
   double nextAct_ = 60.0;  // the first visit comes after a while of play
   double giveUpAt_ = 0.0;
   double leaveAt_ = -1.0;
+  double nextGlance_ = 0.0;
 };
 
 }  // namespace tolvarin
