@@ -72,6 +72,16 @@ std::string RunObserver::StatusLine() const {
   return line;
 }
 
+std::string RunObserver::ProgressLine(double simulated) {
+  const auto field = [](const char* name, long long value) { return std::string(" ") + name + "=" + std::to_string(value); };
+  constexpr int kMonsterKillAchievement = 2;  // counts every monster killed, never falls
+  return "progress t=" + tv::text::FormatFixed(simulated, 3) +
+         field("kills", PlayDataManager::GetAchievements(kMonsterKillAchievement)) +
+         field("level", PlayDataManager::GetLevel()) + field("maxstage", PlayDataManager::GetMaxStageLevel()) +
+         field("quest", PlayDataManager::GetQuestId()) + field("savevr", PlayDataManager::GetSaveFileVr()) +
+         field("banned", PlayDataManager::IsBanCheck() ? 1 : 0);
+}
+
 std::string RunObserver::Summary(const std::filesystem::path& profile, double simulated, double realSeconds) const {
   const auto count = [](int n) { return tv::text::FormatInt(n); };
   std::string out = "Run over: " + tv::text::FormatFixed(simulated, 0) + " simulated seconds in " +

@@ -52,6 +52,10 @@ class RunObserver {
   // The closing summary, several lines, each ending in a newline: the tally, the pace of the
   // run and where the profile and the screenshots are.
   std::string Summary(const std::filesystem::path& profile, double simulated, double realSeconds) const;
+  // One machine-readable line of stored progress, for scripts that watch a run (a kill test):
+  // "progress t=SECONDS kills=N level=N maxstage=N quest=N savevr=N banned=0|1", from the store
+  // only, so that it also reads before the first frame.
+  static std::string ProgressLine(double simulated);
   const RunTally& tally() const { return tally_; }
 
  private:
