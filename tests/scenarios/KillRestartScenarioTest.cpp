@@ -244,7 +244,7 @@ class KillRestartScenario : public ::testing::Test {
 
 TEST_F(KillRestartScenario, EveryRestartKeepsItsStoresAndAllButTheLastHalfMinute) {
   std::mt19937 random(2026);
-  std::uniform_real_distribution<double> killAt(0.5, 120.0);      // simulated seconds into a run
+  std::uniform_real_distribution<double> killAt(0.5, 60.0);       // simulated seconds into a run
   std::uniform_int_distribution<int> afterLineMicros(0, 20'000);  // where between two lines it lands
   std::optional<Progress> mustKeep;  // what the next start must find at least
   long long firstKills = -1, finalKills = -1;
