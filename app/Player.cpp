@@ -44,12 +44,13 @@ void Player::SpinAnOpenRoulette(double now) {
 void Player::Tick(double now) {
   // The windows lie over the stage: the boss button stays in reach while a window is open. One
   // habit at a time has its hands in the windows.
-  if (!(growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_)) questBusy_ = quest_.Tick(now);
-  if (!(questBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_)) growthBusy_ = growth_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || equipBusy_ || shopBusy_)) stageSelectBusy_ = stageSelect_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || shopBusy_)) equipBusy_ = equip_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_)) shopBusy_ = shop_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_)) autoSkill_.Tick(now);
+  if (!(growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) questBusy_ = quest_.Tick(now);
+  if (!(questBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) growthBusy_ = growth_.Tick(now);
+  if (!(questBusy_ || growthBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) stageSelectBusy_ = stageSelect_.Tick(now);
+  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || shopBusy_ || arenaBusy_)) equipBusy_ = equip_.Tick(now);
+  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_ || arenaBusy_)) shopBusy_ = shop_.Tick(now);
+  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_)) arenaBusy_ = arena_.Tick(now);
+  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) autoSkill_.Tick(now);
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
   SpinAnOpenRoulette(now);

@@ -8,10 +8,12 @@
 // back on when the skill pad shows it off (AutoSkillHabit); it enters the dungeons it can pay
 // for and closes result windows (StageSelectHabit); it wears the best item it owns of each type
 // and puts owned skills on empty pad slots (EquipHabit); it buys boxes with its gems, claims
-// mission-pass tiers and watches the buff ad (ShopHabit).
+// mission-pass tiers and watches the buff ad (ShopHabit); it fights an arena duel when it holds
+// a duel ticket (ArenaHabit).
 #include <cstdint>
 #include <random>
 
+#include "app/ArenaHabit.h"
 #include "app/AutoSkillHabit.h"
 #include "app/EquipHabit.h"
 #include "app/GrowthHabit.h"
@@ -45,6 +47,8 @@ class Player {
   bool stageSelectBusy_ = false;
   ShopHabit shop_{random_};
   bool shopBusy_ = false;
+  ArenaHabit arena_{random_};
+  bool arenaBusy_ = false;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed

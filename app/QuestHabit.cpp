@@ -17,11 +17,12 @@ constexpr std::string_view kMenuEntry = "MenuBtn";
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // The controls whose use the habit knows: opening a menu entry or a tab, a press on an upgrade
-// or claim button, the boss challenge, the quest bar.
+// or claim button, the boss challenge, the arena's start, the quest bar.
 bool Knows(const tv::GameObject& control) {
   const std::string_view name = control.name;
   if (name == kQuestBar || name == "BossButton" || StartsWith(name, kMenuEntry) || StartsWith(name, "Tab")) return true;
   if (name == "FlowTabBtn" || name == "SoulTabBtn" || name == "DemonTabBtn") return true;
+  if (name == "PVPTabBtn" || name == "PVPStartBtn") return true;
   if (name != "BuyBtn" || !control.parent()) return false;
   const std::string_view row = control.parent()->name;
   return StartsWith(row, "GoldStateButton") || StartsWith(row, "RedGemStateButton") || StartsWith(row, "AchievementsBtn");

@@ -1,10 +1,10 @@
 #pragma once
 // One habit of the runner's player: it follows the quest chain as a new player would. When the
 // quest bar turns green it presses the bar to claim the reward; when a tutorial pointer shows on
-// a control it knows how to use (a menu entry, a tab, an upgrade or claim button, the boss
-// button, the quest bar), it taps the pointer away and then the control, and it closes a window
-// it opened once nothing in it points anywhere. It sees only what is shown and acts through
-// tv::Input, with a person's pauses in between.
+// a control it knows how to use (a menu entry, a tab, an upgrade or claim button, the arena's
+// start button, the boss button, the quest bar), it taps the pointer away and then the control,
+// and it closes a window it opened once nothing in it points anywhere. It sees only what is
+// shown and acts through tv::Input, with a person's pauses in between.
 #include <random>
 
 #include "engine/core/GameObject.h"

@@ -27,9 +27,9 @@ using scene_build::UiObject;
 // the canvas. Indices the scene has no control for yet stay empty and get no pointer: 4 the
 // equipment list, 6 the skill list, 11 and 12 the
 // equipment box, 19 and 20 the level track's free claim, 27 and 28 the skill box, 30 and 31 the
-// pet list, 33 and 34 the arena. The dungeon menu's tab and start button serve the field dungeon
-// (14, 15), the soul tower (23, 24) and the demon hunt (25, 26). Index 32, the reward pointer's target, is the quest bar itself.
-constexpr std::array<std::pair<int, const char*>, 22> kTargets{{
+// pet list. The dungeon menu's tab and start button serve the field dungeon
+// (14, 15), the soul tower (23, 24), the demon hunt (25, 26) and the arena (33, 34). Index 32, the reward pointer's target, is the quest bar itself.
+constexpr std::array<std::pair<int, const char*>, 24> kTargets{{
     {0, "BottomBtn/MenuBtn0"},
     {1, "Window0/StateUpgrade/GoldStateButton0/BuyBtn"},
     {2, "StageHUD/BossButton"},
@@ -52,6 +52,8 @@ constexpr std::array<std::pair<int, const char*>, 22> kTargets{{
     {25, "Window5/DemonTabBtn"},
     {26, "Window5/DemonWindow/DemonStartBtn"},
     {29, "BottomBtn/MenuBtn8"},
+    {33, "Window5/PVPTabBtn"},
+    {34, "Window5/PVPStageWindow/PVPStartBtn"},
 }};
 
 constexpr tv::Vector2 kBarPosition{-170.0f, 430.0f};

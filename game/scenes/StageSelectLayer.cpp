@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "game/battle/DemonWindow.h"
 #include "game/battle/DungeonWindow.h"
+#include "game/battle/PVPStageWindow.h"
 #include "game/battle/ResultWindow.h"
 #include "game/battle/StageFlowManager.h"
 #include "game/battle/StageWindow.h"
@@ -36,6 +37,8 @@ constexpr int kStageClearMsg = 1085;
 constexpr int kEnergyMsg = 1151;
 constexpr int kDungeonPassMsg = 1152;
 constexpr int kDevilTicketMsg = 1153;
+constexpr int kArenaMsg = 1114;
+constexpr int kDuelTicketMsg = 1154;
 constexpr int kBestScoreMsg = 1208;
 
 constexpr int kChapterTabs = 10;   // stages 0 to 999
@@ -213,14 +216,29 @@ tv::GameObject* BuildDemonWindow(tv::GameObject* menu) {
   return window;
 }
 
+// ---- The arena window ----
+
+// Its parent is the dungeon menu, which the duel's start hides together with it.
+tv::GameObject* BuildArenaWindow(tv::GameObject* menu) {
+  tv::GameObject* window = UiObject("PVPStageWindow", menu, {0.0f, -40.0f}, {680.0f, 760.0f}, false);
+  Label("Title", window, {0.0f, 330.0f}, {400.0f, 40.0f}, kArenaMsg, 28);
+  auto* arena = window->AddComponent<PVPStageWindow>();
+  arena->TicketText = H(Label("TicketText", window, {0.0f, -160.0f}, {300.0f, 30.0f}, kDuelTicketMsg, 22));
+  arena->StartButton = H(ButtonWidget("PVPStartBtn", window, {0.0f, -220.0f}, {240.0f, 90.0f}, kArenaMsg,
+                                      [handle = H(arena)] {
+                                        if (PVPStageWindow* w = handle.Get()) w->OnStartClick();
+                                      }));
+  return window;
+}
+
 // The dungeon menu's tabs: each shows its window and hides the others.
 void BuildDungeonTabs(tv::GameObject* menu, const std::vector<tv::GameObject*>& windows) {
-  const int messages[3] = {kFieldDungeonMsg, kSoulTowerMsg, kDemonHuntMsg};
-  const char* names[3] = {"FlowTabBtn", "SoulTabBtn", "DemonTabBtn"};
+  const int messages[4] = {kFieldDungeonMsg, kSoulTowerMsg, kDemonHuntMsg, kArenaMsg};
+  const char* names[4] = {"FlowTabBtn", "SoulTabBtn", "DemonTabBtn", "PVPTabBtn"};
   std::vector<tv::Handle<tv::GameObject>> handles;
   for (tv::GameObject* w : windows) handles.push_back(w->handle());
-  for (size_t i = 0; i < windows.size() && i < 3; ++i) {
-    ButtonWidget(names[i], menu, {-220.0f + 220.0f * static_cast<float>(i), 360.0f}, {200.0f, 60.0f}, messages[i],
+  for (size_t i = 0; i < windows.size() && i < 4; ++i) {
+    ButtonWidget(names[i], menu, {-255.0f + 170.0f * static_cast<float>(i), 360.0f}, {160.0f, 60.0f}, messages[i],
                  [handles, i] {
                    PlayButtonSound();
                    for (size_t j = 0; j < handles.size(); ++j)
@@ -254,7 +272,8 @@ void BuildStageSelection(tv::GameObject* canvas, tv::GameObject* dungeonMenu) {
   tv::GameObject* field = BuildFieldDungeonWindow(dungeonMenu);
   tv::GameObject* soul = BuildSoulTowerWindow(dungeonMenu);
   tv::GameObject* demon = BuildDemonWindow(dungeonMenu);
-  BuildDungeonTabs(dungeonMenu, {field, soul, demon});
+  tv::GameObject* arena = BuildArenaWindow(dungeonMenu);
+  BuildDungeonTabs(dungeonMenu, {field, soul, demon, arena});
   // The field dungeons are what the menu shows first.
   field->SetActive(true);
 }

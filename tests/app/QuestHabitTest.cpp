@@ -75,6 +75,30 @@ TEST_F(QuestHabitTest, ClosesTheWindowItOpenedWhenOnlyUnknownControlsArePointedA
   EXPECT_FALSE(habit.Tick(tv::Time::unscaledTimeAsDouble() + 1.0)) << "the habit is not left busy";
 }
 
+// The arena quest: its pointers lead through the dungeon menu's arena tab to the start button,
+// which the habit presses; without a ranking server that only shows a toast, so no ticket is
+// spent and the window is closed again.
+TEST_F(QuestHabitTest, FollowsTheArenaPointersToTheStartButton) {
+  Load(74);
+  PlayDataManager::AddPVPTicketCount(1);
+  tv::GameObject* start = canvas->Find("Window5/PVPStageWindow/PVPStartBtn");
+  ASSERT_NE(start, nullptr);
+  auto pointersOn = [](const tv::GameObject* control) {
+    int pointers = 0;
+    for (const tv::GameObject* child : control->children())
+      if (child->GetComponent<QuestClicker>()) ++pointers;
+    return pointers;
+  };
+  ASSERT_EQ(pointersOn(start), 1);
+  ASSERT_EQ(pointersOn(canvas->Find("Window5/PVPTabBtn")), 1);
+  Play(10.0);
+  EXPECT_EQ(pointersOn(canvas->Find("Window5/PVPTabBtn")), 0);
+  EXPECT_EQ(pointersOn(start), 0);
+  EXPECT_EQ(QuestManager::current->QuestIndex, -1) << "every pointer of the step was followed";
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 1);
+  EXPECT_FALSE(canvas->Find("Window5")->activeSelf());
+}
+
 TEST_F(QuestHabitTest, LeavesPointersOnUnknownControlsAlone) {
   Load(16);
   // A pointer placed by hand on a control the habit does not know how to use.
