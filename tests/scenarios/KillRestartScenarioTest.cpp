@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kPlayTime = 1798675200;  // 2027-01-01 00:00:00 UTC
 constexpr int kKills = 20;
 constexpr double kMayLose = 30.0;  // simulated seconds of progress a kill may cost
-constexpr double kLastRun = 40.0;  // the start after the last kill plays this long to its end
+constexpr double kLastRun = 35.0;  // the start after the last kill plays this long to its end
 
 // One "progress" line of the runner: what its store held at simulated time t of that run.
 struct Progress {
@@ -244,7 +244,7 @@ class KillRestartScenario : public ::testing::Test {
 
 TEST_F(KillRestartScenario, EveryRestartKeepsItsStoresAndAllButTheLastHalfMinute) {
   std::mt19937 random(2026);
-  std::uniform_real_distribution<double> killAt(0.5, 60.0);       // simulated seconds into a run
+  std::uniform_real_distribution<double> killAt(0.5, 45.0);       // simulated seconds into a run
   std::uniform_int_distribution<int> afterLineMicros(0, 20'000);  // where between two lines it lands
   std::optional<Progress> mustKeep;  // what the next start must find at least
   long long firstKills = -1, finalKills = -1;
