@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "game/battle/ObjectSpawner.h"
 #include "game/battle/ResultWindow.h"
 #include "game/battle/StageEventUI.h"
 #include "game/net/DataServer.h"
@@ -27,7 +26,9 @@ bool Opened(bool before, bool now) { return now && !before; }
 void RunTally::Observe(const RunGlance& glance) {
   if (Opened(last_.resultShown, glance.resultShown)) {
     ++stagesCleared;
-    if (glance.normalStage) ++bosses;
+    // A beaten boss raises the stage in the frame its result opens. The stage kind cannot tell:
+    // a field dungeon's result opens in the frame the normal stage starts again.
+    if (last_.battleScene && glance.stageLevel > last_.stageLevel) ++bosses;
   }
   if (Opened(last_.dieShown, glance.dieShown)) ++deaths;
   if (Opened(last_.duelShown, glance.duelShown)) ++duels;
@@ -43,14 +44,13 @@ RunGlance GlanceAtGame() {
   RunGlance glance;
   glance.battleScene = TopUI::current && PlayDataManager::current;
   if (ResultWindow* result = ResultWindow::current.Get()) glance.resultShown = Shown(result->WindowObject);
-  if (ObjectSpawner* spawner = ObjectSpawner::current.Get())
-    glance.normalStage = spawner->GetStageMode() == STAGETYPE::NORMAL;
   if (StageEventUI* events = StageEventUI::current.Get()) {
     glance.dieShown = Shown(events->DieWindow);
     glance.duelShown = Shown(events->PVPResultWindow);
   }
   if (DataServer* data = DataServer::current.Get()) glance.saving = data->GetIsConnect();
   glance.questId = PlayDataManager::GetQuestId();
+  glance.stageLevel = PlayDataManager::GetStageLevel();
   glance.saveVersion = PlayDataManager::GetSaveFileVr();
   return glance;
 }

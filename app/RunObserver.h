@@ -14,7 +14,7 @@ namespace tolvarin {
 struct RunGlance {
   bool battleScene = false;  // the battle scene is up (its store values mean something)
   bool resultShown = false;  // the stage result window is open
-  bool normalStage = false;  // the stage being played is a normal one
+  int stageLevel = 0;        // the stored normal stage level
   bool dieShown = false;     // the die window is open
   bool duelShown = false;    // the arena result window is open
   bool saving = false;       // the save-cycle data client is connected
@@ -25,7 +25,7 @@ struct RunGlance {
 struct RunTally {
   int stagesCleared = 0;
   int deaths = 0;
-  int bosses = 0;  // normal-stage bosses beaten
+  int bosses = 0;  // normal-stage bosses beaten: results that came with a rise of the stage
   int questsDone = 0;
   int duels = 0;
   int uploads = 0;  // uploads the data server answered with a new version

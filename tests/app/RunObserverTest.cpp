@@ -9,12 +9,15 @@
 namespace tolvarin {
 namespace {
 
-RunGlance Battle(int quest = 0) {
+RunGlance Battle(int quest = 0, int stage = 0) {
   RunGlance g;
   g.battleScene = true;
   g.questId = quest;
+  g.stageLevel = stage;
   return g;
 }
+
+RunGlance AtStage(int stage) { return Battle(0, stage); }
 
 RunGlance With(RunGlance g, bool RunGlance::*flag) {
   g.*flag = true;
@@ -56,16 +59,24 @@ void ExpectSame(const RunTally& got, const RunTally& want, const char* name) {
 }
 
 TEST(RunTallyTest, CountsWhatOpensAndWhatTheStoreRecords) {
-  const RunGlance normalResult = With(With(Battle(), &RunGlance::resultShown), &RunGlance::normalStage);
+  // A beaten boss's result opens as the stage rises; a dungeon's leaves the stage as it was.
+  const RunGlance bossResult = With(AtStage(1), &RunGlance::resultShown);
   const RunGlance dungeonResult = With(Battle(), &RunGlance::resultShown);
   const RunGlance died = With(Battle(), &RunGlance::dieShown);
   const RunGlance duel = With(Battle(), &RunGlance::duelShown);
   const std::vector<TallyCase> cases = {
       {"a window seen open on many glances counts once",
-       {Battle(), normalResult, normalResult, normalResult, Battle()}, Tally(1, 0, 1, 0, 0, 0)},
+       {Battle(), bossResult, bossResult, bossResult, AtStage(1)}, Tally(1, 0, 1, 0, 0, 0)},
       {"a window that closes and opens again counts twice", {died, Battle(), died}, Tally(0, 2, 0, 0, 0, 0)},
-      {"a dungeon's result is a stage cleared, not a boss", {dungeonResult, Battle(), normalResult},
+      {"a dungeon's result is a stage cleared, not a boss", {Battle(), dungeonResult, Battle(), bossResult},
        Tally(2, 0, 1, 0, 0, 0)},
+      {"a stage chosen higher without a result is no boss", {AtStage(2), AtStage(7)}, Tally(0, 0, 0, 0, 0, 0)},
+      {"a boss beaten again after a death lowered the stage counts again",
+       {AtStage(4), With(AtStage(5), &RunGlance::resultShown), AtStage(5), With(AtStage(4), &RunGlance::dieShown),
+        AtStage(4), With(AtStage(5), &RunGlance::resultShown)},
+       Tally(2, 1, 2, 0, 0, 0)},
+      {"a result on the first battle glance, after the sign-in scene restored the stage, is no boss",
+       {RunGlance{}, With(AtStage(9), &RunGlance::resultShown)}, Tally(1, 0, 0, 0, 0, 0)},
       {"duels", {duel, duel, Battle(), duel}, Tally(0, 0, 0, 0, 2, 0)},
       {"quests from the first battle glance, not from the sign-in scene's store",
        {RunGlance{}, Battle(5), Battle(6), Battle(9)}, Tally(0, 0, 0, 4, 0, 0)},
