@@ -194,8 +194,8 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
 
   if (!wholeRun) return;
-  GTEST_SKIP() << "not reached yet: the quest chain stops at quest 6 (the item screens' pointers) and the player "
-                  "has no arena habit; quest "
+  GTEST_SKIP() << "not reached yet: the quest chain stops at quest 6 (the item screens' pointers), and without "
+                  "quests no gems come to buy a duel ticket; quest "
                << quest << ", arena row " << arenaRow.has_value();
   EXPECT_GE(quest, kQuestPastFirstUnlocks) << "the quest chain stopped before the first menus opened";
   EXPECT_TRUE(arenaRow.has_value()) << "no duel reached the ranking server";
