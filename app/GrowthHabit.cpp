@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Button.h"
@@ -15,7 +16,7 @@ constexpr double kVisitEvery = 30.0;
 constexpr std::string_view kGoldRow = "GoldStateButton";
 constexpr std::string_view kAchievementRow = "AchievementsBtn";
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+using habit_look::StartsWith;
 
 // A shown, pressable button by name whose parent's name starts with `parentPrefix` (any parent
 // when empty).

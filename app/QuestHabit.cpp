@@ -1,7 +1,9 @@
 #include "app/QuestHabit.h"
 
+#include <string>
 #include <string_view>
 
+#include "app/HabitLook.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
@@ -10,19 +12,31 @@
 namespace tolvarin {
 namespace {
 
-constexpr std::string_view kPointer = "QuestClicker";
+using habit_look::kPointer;
+using habit_look::StartsWith;
+
 constexpr std::string_view kQuestBar = "QuestButton";
 constexpr std::string_view kMenuEntry = "MenuBtn";
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool ParentIs(const tv::GameObject& control, std::string_view prefix) {
+  return control.parent() && StartsWith(control.parent()->name, prefix);
+}
 
 // The controls whose use the habit knows: opening a menu entry or a tab, a press on an upgrade
-// or claim button, the boss challenge, the arena's start, the quest bar.
+// or claim button, the boss challenge, the arena's start, the quest bar; on the item screens a
+// list slot, the panel's upgrade and equip buttons, a pet slot and a skill-pad slot; a box in the
+// shop, the relic box and a tier of the mission pass.
 bool Knows(const tv::GameObject& control) {
   const std::string_view name = control.name;
   if (name == kQuestBar || name == "BossButton" || StartsWith(name, kMenuEntry) || StartsWith(name, "Tab")) return true;
   if (name == "FlowTabBtn" || name == "SoulTabBtn" || name == "DemonTabBtn") return true;
   if (name == "PVPTabBtn" || name == "PVPStartBtn") return true;
+  if (ParentIs(control, "ContantsList") || StartsWith(name, "EquipPetSlot")) return true;
+  if ((name == "RevampBtn" || name == "EquipBtn") && ParentIs(control, "OptionBtn")) return true;
+  if (StartsWith(name, "SkillSlot") && ParentIs(control, "SkillPad")) return true;
+  if (StartsWith(name, "ShopProduct") && ParentIs(control, "BoxPage")) return true;
+  if (StartsWith(name, "Freeslot") && ParentIs(control, "BattlePassObj")) return true;
+  if (name == "GemBuyBtn" && ParentIs(control, "RelicsWindow")) return true;
   if (name != "BuyBtn" || !control.parent()) return false;
   const std::string_view row = control.parent()->name;
   return StartsWith(row, "GoldStateButton") || StartsWith(row, "RedGemStateButton") || StartsWith(row, "AchievementsBtn");
@@ -34,23 +48,37 @@ tv::Button* Usable(tv::GameObject* object) {
   return button && button->IsInteractable() ? button : nullptr;
 }
 
+// A shown pointer on a known control that can be pressed now. A pointer on a control that
+// cannot (a box the gems do not reach, a tier not yet due) is left for later.
+bool Followable(const tv::Button& pointer) {
+  tv::GameObject* control = pointer.gameObject().parent();
+  return pointer.gameObject().name == kPointer && pointer.IsInteractable() && control && Knows(*control) && Usable(control);
+}
+
 tv::Button* ShownButtonNamed(std::string_view name) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
     if (button->gameObject().name == name && button->IsInteractable()) return button;
   return nullptr;
 }
 
-// A shown pointer on a control the habit knows; the quest bar's first, as a waiting reward
-// comes before the next quest's controls.
-tv::Button* PointerToFollow() {
-  tv::Button* found = nullptr;
+bool Under(const tv::GameObject& object, const tv::GameObject* window) {
+  for (const tv::GameObject* o = object.parent(); o; o = o->parent())
+    if (o == window) return true;
+  return false;
+}
+
+// A pointer to follow: the quest bar's first, as a waiting reward comes before the next quest's
+// controls, then one inside the window the habit has open, then any other.
+tv::Button* PointerToFollow(const tv::GameObject* openWindow) {
+  tv::Button* inside = nullptr;
+  tv::Button* other = nullptr;
   for (tv::Button* pointer : tv::FindObjectsOfType<tv::Button>()) {
-    const tv::GameObject& object = pointer->gameObject();
-    if (object.name != kPointer || !pointer->IsInteractable() || !object.parent() || !Knows(*object.parent())) continue;
-    if (object.parent()->name == kQuestBar) return pointer;
-    if (!found) found = pointer;
+    if (!Followable(*pointer)) continue;
+    if (pointer->gameObject().parent()->name == kQuestBar) return pointer;
+    tv::Button*& slot = openWindow && Under(pointer->gameObject(), openWindow) ? inside : other;
+    if (!slot) slot = pointer;
   }
-  return found;
+  return inside ? inside : other;
 }
 
 // The window a menu entry opens: "Window" + the entry's number, beside the bottom menu.
@@ -61,15 +89,20 @@ tv::GameObject* WindowOf(const tv::GameObject& entry) {
   return canvas->Find("Window" + std::string(std::string_view(entry.name).substr(kMenuEntry.size())));
 }
 
-// Whether a pointer the habit would follow is shown inside the window; pointers on controls it
-// does not know do not keep the window open.
+// Whether a pointer the habit would follow is shown inside the window; pointers it would not
+// follow do not keep the window open.
 bool PointsInside(const tv::GameObject& window) {
   for (tv::Button* pointer : tv::FindObjectsOfType<tv::Button>())
-    if (const tv::GameObject* control = pointer->gameObject().parent();
-        pointer->gameObject().name == kPointer && pointer->IsInteractable() && control && Knows(*control))
-      for (const tv::GameObject* o = pointer->gameObject().parent(); o; o = o->parent())
-        if (o == &window) return true;
+    if (Followable(*pointer) && Under(pointer->gameObject(), &window)) return true;
   return false;
+}
+
+// The reveal of a bought box (in the shop, or of the relic box), shown over its window until its
+// close button is pressed.
+const tv::GameObject* ShownReveal(const tv::GameObject& window) {
+  for (const char* path : {"ShopWindow/ListWindow", "RelicsWindow/OpenWindow"})
+    if (const tv::GameObject* reveal = window.Find(path); reveal && reveal->activeInHierarchy()) return reveal;
+  return nullptr;
 }
 
 }  // namespace
@@ -88,9 +121,13 @@ bool QuestHabit::PressControl() {
 }
 
 bool QuestHabit::FollowPointer() {
-  tv::Button* pointer = PointerToFollow();
+  tv::GameObject* open = OpenWindow();
+  tv::Button* pointer = PointerToFollow(open);
   if (!pointer) return false;
-  pendingControl_ = pointer->gameObject().parent()->handle();
+  tv::GameObject* control = pointer->gameObject().parent();
+  // A menu entry leads to another window: the one open is put away first.
+  if (open && StartsWith(control->name, kMenuEntry) && WindowOf(*control) != open) return PutAway(*open);
+  pendingControl_ = control->handle();
   tv::Input::Click(*pointer);
   return true;
 }
@@ -104,18 +141,30 @@ bool QuestHabit::ClaimDoneQuest() {
   return true;
 }
 
-bool QuestHabit::CloseOpenedWindow() {
+tv::GameObject* QuestHabit::OpenWindow() {
   tv::GameObject* window = openedWindow_.Get();
-  if (!window || !window->activeInHierarchy()) {
-    openedWindow_.Reset();
-    return false;
-  }
-  if (PointsInside(*window)) return false;
+  if (window && window->activeInHierarchy()) return window;
   openedWindow_.Reset();
-  tv::Button* close = Usable(window->Find("CloseBtn"));
+  return nullptr;
+}
+
+bool QuestHabit::PutAway(tv::GameObject& window) {
+  // A box's reveal is closed first; until its close button can be pressed the habit waits.
+  if (const tv::GameObject* reveal = ShownReveal(window)) {
+    tv::Button* done = Usable(reveal->Find("CloseButton"));
+    if (done) tv::Input::Click(*done);
+    return done != nullptr;
+  }
+  openedWindow_.Reset();
+  tv::Button* close = Usable(window.Find("CloseBtn"));
   if (!close) return false;
   tv::Input::Click(*close);
   return true;
+}
+
+bool QuestHabit::CloseOpenedWindow() {
+  tv::GameObject* window = OpenWindow();
+  return window && !PointsInside(*window) && PutAway(*window);
 }
 
 bool QuestHabit::Tick(double now) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr double kVisitEvery = 40.0;
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+using habit_look::StartsWith;
 
 // Shown, pressable buttons whose name starts with `prefix` and whose parent is named `parent`
 // (any parent when empty).
@@ -44,6 +45,17 @@ tv::Button* CloseOf(const tv::GameObject* inside) {
   for (const tv::GameObject* o = inside; o; o = o->parent())
     if (tv::GameObject* close = o->Find("CloseBtn"))
       if (tv::Button* button = close->GetComponent<tv::Button>(); button && button->IsInteractable()) return button;
+  return nullptr;
+}
+
+// The shown box a quest pointer lies on; nullptr when the pointers lie on no box.
+tv::Button* PointedBox() {
+  for (tv::Button* box : tv::FindObjectsOfType<tv::Button>()) {
+    const tv::GameObject& object = box->gameObject();
+    if (StartsWith(object.name, "ShopProduct") && object.activeInHierarchy() && object.parent() &&
+        object.parent()->name == "BoxPage" && habit_look::PointerOn(object))
+      return box;
+  }
   return nullptr;
 }
 
@@ -89,10 +101,25 @@ bool ShopHabit::Tick(double now) {
       step_ = Step::BuyBox;
       return true;
     case Step::BuyBox: {
-      // The box buttons are pressable only while the gems cover their price; the first shown
-      // is the cheapest weapon box the gems reach.
-      tv::Button* box = First("ShopProduct", "BoxPage");
-      if (box) {
+      // A box the quest chain points at comes first: its pointer is tapped away, then the box is
+      // bought once the gems cover it, and until then the gems are kept for it. Otherwise the box
+      // buttons are pressable only while the gems cover their price, and the first shown is the
+      // cheapest weapon box the gems reach.
+      tv::Button* box = questBox_.Get();
+      questBox_.Reset();
+      if (!box) {
+        if (tv::Button* pointed = PointedBox()) {
+          tv::Button* pointer = habit_look::PointerOn(pointed->gameObject());
+          if (pointed->IsInteractable() && pointer->IsInteractable()) {
+            tv::Input::Click(*pointer);
+            questBox_ = pointed->handle<tv::Button>();
+            return true;
+          }
+        } else {
+          box = First("ShopProduct", "BoxPage");
+        }
+      }
+      if (box && box->IsInteractable()) {
         tv::Input::Click(*box);
         step_ = Step::Reveal;
         nextAct_ = now + Pause(2.0, 3.0);

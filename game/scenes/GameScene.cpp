@@ -1,8 +1,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/battle/CamFollow.h"
 #include "game/battle/HitFeedbackTemplates.h"
 #include "game/meta/Roulette.h"
+#include "game/meta/ShopWindow.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/CouponLayer.h"
@@ -17,6 +19,7 @@
 #include "game/scenes/StageSelectLayer.h"
 #include "game/scenes/StageViewLayer.h"
 #include "game/scenes/UpgradeLayer.h"
+#include "game/shell/BottomBtn.h"
 #include "game/shell/ClockAndOptions.h"
 #include "game/shell/HeroWindow.h"
 #include "game/shell/SceneLoader.h"
@@ -80,7 +83,14 @@ void BuildGameScene() {
   item_screens::BuildEquipmentScreen(windows.menuWindows[1]);
   item_screens::BuildSkillScreen(windows.menuWindows[2]);
   item_screens::BuildPetScreen(windows.menuWindows[8], canvas);
-  shell_layer::BuildBottomMenu(canvas, windows);
+  BottomBtn* menu = shell_layer::BuildBottomMenu(canvas, windows);
+  // The shop's menu entry opens it through the shop, so that its box buttons follow the gems held
+  // now (quests, achievements and the mission pass bring gems while the shop is closed).
+  if (tv::GameObject* entry = menu->gameObject().Find("MenuBtn3"))
+    if (tv::Button* button = entry->GetComponent<tv::Button>())
+      button->onClick.AddListener([handle = shop.shop->handle<ShopWindow>()] {
+        if (ShopWindow* window = handle.Get()) window->WindowActive();
+      });
   shell_layer::BuildBackKey(windows);
 
   // The stage as the player sees it: the follow camera (screenshots are taken with it and the

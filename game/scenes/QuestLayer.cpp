@@ -1,6 +1,5 @@
 #include "game/scenes/QuestLayer.h"
 
-#include <array>
 #include <utility>
 
 #include "engine/core/Templates.h"
@@ -8,10 +7,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/meta/EquipItemInfo.h"
+#include "game/meta/PetList.h"
 #include "game/meta/QuestButton.h"
 #include "game/meta/QuestComplateWindow.h"
 #include "game/meta/QuestManager.h"
 #include "game/meta/RewardSlotTemplate.h"
+#include "game/meta/SkillList.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellContent.h"
 
@@ -24,37 +26,59 @@ using scene_build::TextWidget;
 using scene_build::UiObject;
 
 // The controls of the game scene that pointer steps lead to, by pointer index, as paths under
-// the canvas. Indices the scene has no control for yet stay empty and get no pointer: 4 the
-// equipment list, 6 the skill list, 11 and 12 the
-// equipment box, 19 and 20 the level track's free claim, 27 and 28 the skill box, 30 and 31 the
-// pet list. The dungeon menu's tab and start button serve the field dungeon
-// (14, 15), the soul tower (23, 24), the demon hunt (25, 26) and the arena (33, 34). Index 32, the reward pointer's target, is the quest bar itself.
-constexpr std::array<std::pair<int, const char*>, 24> kTargets{{
+// the canvas. Indices the scene has no control for stay empty and get no pointer. The dungeon
+// menu's tab and start button serve the field dungeon (14, 15), the soul tower (23, 24), the
+// demon hunt (25, 26) and the arena (33, 34). On the item screens the pointers lead on from the
+// first list slot (pointed at by the manager's slot finders) to what the quest asks of the item:
+// the upgrade button (4), the skill's equip button (6, then the pad slot 7), the pet's equip
+// button and its first pet slot (30, 31). The shop's box tab leads to the first weapon box (11,
+// 12) and to the first skill box (27, 28); the mission pass's level tab to its first free tier
+// (19, 20). Index 32, the reward pointer's target, is the quest bar itself.
+constexpr std::pair<int, const char*> kTargets[] = {
     {0, "BottomBtn/MenuBtn0"},
     {1, "Window0/StateUpgrade/GoldStateButton0/BuyBtn"},
     {2, "StageHUD/BossButton"},
     {3, "BottomBtn/MenuBtn1"},
+    {4, "Window1/EquipScreen/EquipItemInfo/PrintWindow/OptionBtn/RevampBtn"},
     {5, "BottomBtn/MenuBtn2"},
+    {6, "Window2/SkillScreen/SkillItemInfo/PrintWindow/OptionBtn/EquipBtn"},
     {7, "SkillPadPlace/SkillPad/SkillSlot0"},
     {8, "BottomBtn/MenuBtn4"},
     {9, "Window4/AchievementsWindow/AchievementsBtn0/BuyBtn"},
     {10, "BottomBtn/MenuBtn3"},
+    {11, "Window3/ShopWindow/TapToggle/Tab0"},
+    {12, "Window3/ShopWindow/WindowToggle/BoxPage/ShopProduct0"},
     {13, "BottomBtn/MenuBtn5"},
     {14, "Window5/FlowTabBtn"},
     {15, "Window5/StageFlowWindow/EnterBtn"},
     {16, "Window0/Tabs/Tab1"},
     {17, "Window0/RedGemStateUpgrade/RedGemStateButton0/BuyBtn"},
     {18, "BottomBtn/MenuBtn6"},
+    {19, "Window6/BattlePassWindow/Tab1"},
+    {20, "Window6/BattlePassWindow/BattlePassObj1/Freeslot0"},
     {21, "BottomBtn/MenuBtn7"},
     {22, "Window7/RelicsWindow/GemBuyBtn"},
     {23, "Window5/SoulTabBtn"},
     {24, "Window5/SoulTowerWindow/SoulStartBtn"},
     {25, "Window5/DemonTabBtn"},
     {26, "Window5/DemonWindow/DemonStartBtn"},
+    {27, "Window3/ShopWindow/TapToggle/Tab0"},
+    {28, "Window3/ShopWindow/WindowToggle/BoxPage/ShopProduct6"},
     {29, "BottomBtn/MenuBtn8"},
+    {30, "Window8/PetScreen/PetItemInfo/PrintWindow/OptionBtn/EquipBtn"},
+    {31, "Window8/PetScreen/PetEquipWindow/EquipPetSlot0"},
     {33, "Window5/PVPTabBtn"},
     {34, "Window5/PVPStageWindow/PVPStartBtn"},
-}};
+};
+
+// The first list slot of an item screen, through its panel; nothing while the screen has not
+// been made (its panel claims `current` when it first comes alive).
+template <class Panel>
+tv::GameObject* FirstListSlot() {
+  Panel* panel = Panel::current.Get();
+  tv::Transform* slot = panel ? panel->GetEquipTransform() : nullptr;
+  return slot ? &slot->gameObject() : nullptr;
+}
 
 constexpr tv::Vector2 kBarPosition{-170.0f, 430.0f};
 constexpr tv::Vector2 kBarSize{360.0f, 90.0f};
@@ -112,6 +136,9 @@ QuestParts BuildQuestLayer(tv::GameObject* canvas) {
   for (const auto& [index, path] : kTargets)
     if (tv::GameObject* control = canvas->Find(path)) manager->ClickBtnArray[static_cast<size_t>(index)] = control->handle();
   manager->ClickBtnArray[QuestManager::kRewardTarget] = barObject->handle();
+  manager->EquipSlotTarget = FirstListSlot<EquipItemInfo>;
+  manager->SkillSlotTarget = FirstListSlot<SkillItemInfo>;
+  manager->PetSlotTarget = FirstListSlot<PetItemInfo>;
   managerObject->SetActive(true);
   return {bar, manager};
 }

@@ -4,6 +4,7 @@
 // it leaves alone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "app/QuestHabit.h"
@@ -73,6 +74,55 @@ TEST_F(QuestHabitTest, ClosesTheWindowItOpenedWhenOnlyUnknownControlsArePointedA
     if (child->GetComponent<QuestClicker>()) ++pointers;
   EXPECT_EQ(pointers, 1);
   EXPECT_FALSE(habit.Tick(tv::Time::unscaledTimeAsDouble() + 1.0)) << "the habit is not left busy";
+}
+
+// The quests of the item screens, the shop and the mission pass, each from its stored index with
+// what the claim before it granted: the habit follows the pointers into the screen and does what
+// the quest asks, and the quest is done and claimed.
+TEST_F(QuestHabitTest, FollowsThePointersOfTheItemScreenQuests) {
+  using PDM = PlayDataManager;
+  struct Case {
+    const char* quest;
+    int index;
+    const char* window;             // the menu window the pointers lead into
+    std::function<void()> granted;  // what the player holds by then (the claim before's reward)
+    std::function<bool()> done;     // what the quest asks, as stored
+  };
+  const auto anySlotHolds = [](int (*slotOf)(int), int slots) {
+    for (int slot = 0; slot < slots; ++slot)
+      if (slotOf(slot) != -1) return true;
+    return false;
+  };
+  const Case cases[] = {
+      {"equipment enhancement", 6, "Window1", [] {
+         PDM::AddEquipItem(0, 1);  // the first weapon, as the first sign-in gives it
+         PDM::AddRevamp(1000);
+       },
+       [] { return PDM::GetEquipItemLevel(0, 1) > 1; }},
+      {"skill equip", 12, "Window2", [] { PDM::AddSkillItem(0); }, [&] { return anySlotHolds(PDM::GetEquipSkill, 4); }},
+      {"equipment draw", 18, "Window3", [] { PDM::AddGem(100); }, [] { return PDM::GetAchievements(6) > 0; }},
+      {"mission pass", 40, "Window6", [] { SecurityPrefs::SetInt("Level", 10); }, [] { return PDM::GetBattlePass(1, 1) > 0; }},
+      {"skill draw", 42, "Window3", [] { PDM::AddGem(200); }, [] { return PDM::GetAchievements(12) > 0; }},
+      {"relic box", 54, "Window7", [] { PDM::AddGem(300); }, [] {
+         for (int relic = 0; relic < 15; ++relic)
+           if (PDM::GetRelicsLevel(relic) > 0) return true;
+         return false;
+       }},
+      {"pet slot", 62, "Window8", [] { PDM::AddPetItem(0); }, [&] { return anySlotHolds(PDM::GetEquipPet, 3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quest);
+    tv::Prefs().DeleteAll();
+    SecurityPrefs::SetInt("QuestId", c.index);
+    PlayDataManager::FirstAllDataSet();
+    c.granted();
+    Load(c.index);
+    for (double t = 0.0; t < 30.0 && PlayDataManager::GetQuestId() < c.index + 2; t += 0.5) Play(0.5);
+    Play(3.0);
+    EXPECT_TRUE(c.done());
+    EXPECT_GE(PlayDataManager::GetQuestId(), c.index + 2) << "done and claimed";
+    EXPECT_FALSE(canvas->Find(c.window)->activeSelf()) << "the window it opened is closed";
+  }
 }
 
 // The arena quest: its pointers lead through the dungeon menu's arena tab to the start button,

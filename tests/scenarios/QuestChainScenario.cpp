@@ -1,7 +1,7 @@
 // A new player's first quests in the battle scene, played by the runner's player at the fixed
 // step: the hero hunts by itself, the player follows the tutorial pointers (the growth menu and
-// its first upgrade), presses the boss button and claims each done quest. The stored quest index
-// and the rewards follow the chain, up to the equipment quest, whose screen is not there yet.
+// its first upgrade, then the equipment screen and the first weapon's upgrade), presses the boss
+// button and claims each done quest. The stored quest index and the rewards follow the chain.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,29 +32,32 @@ TEST(QuestChainScenario, AFreshPlayerCompletesTheFirstQuestsOfTheChain) {
   RegisterGameScenes();
   tv::Runtime runtime;
   tv::SceneManager::LoadScene(kGameSceneName);
+  runtime.Step(tv::Runtime::kDefaultStep);
+  ASSERT_TRUE(PDM::current);
+  PDM::current->BaseSetting();  // what the first sign-in gives a new account: its first weapon
   tolvarin::Player player(20);
 
   std::map<int, Paid> claims;  // done index -> what its claim paid
-  std::map<int, double> reachedAt;
-  for (int frame = 1; frame <= 64 * 90; ++frame) {
+  for (int frame = 2; frame <= 64 * 90; ++frame) {
     runtime.Step(tv::Runtime::kDefaultStep);
     // A claim happens inside the player's press, so what changes across it is the reward alone.
+    // The next quest may be done within the same press, when its goal is already met (the
+    // first boss beaten before the boss quest starts).
     const int index = PDM::GetQuestId();
     const Paid before{PDM::GetGold(), PDM::GetRevamp(), PDM::GetGem()};
     player.Tick(frame / 64.0);
-    const int after = PDM::GetQuestId();
-    if (index % 2 != 0 && after == index + 1)
+    if (index % 2 != 0 && PDM::GetQuestId() > index)
       claims[index] = {PDM::GetGold() - before.gold, PDM::GetRevamp() - before.stones, PDM::GetGem() - before.gems};
-    if (!reachedAt.count(after)) reachedAt[after] = frame / 64.0;
   }
 
-  EXPECT_EQ(PDM::GetQuestId(), 6) << "the equipment quest waits for its screen";
-  const std::map<int, Paid> expected = {{1, {100, 0, 0}}, {3, {100, 0, 0}}, {5, {200, 1000, 0}}};
-  EXPECT_EQ(claims, expected);
-  for (int index = 0; index <= 6; ++index) EXPECT_TRUE(reachedAt.count(index)) << "index " << index << " was skipped";
+  EXPECT_GE(PDM::GetQuestId(), 8) << "past the equipment quest";
+  const std::map<int, Paid> expected = {{1, {100, 0, 0}}, {3, {100, 0, 0}}, {5, {200, 1000, 0}}, {7, {1000, 0, 0}}};
+  const std::map<int, Paid> firstClaims(claims.begin(), claims.upper_bound(7));
+  EXPECT_EQ(firstClaims, expected);
   EXPECT_GE(PDM::GoldStateLevel(0), 2) << "the pointer led to the first upgrade";
   EXPECT_GE(PDM::GetMaxStageLevel(), 1) << "the boss was beaten";
-  EXPECT_EQ(PDM::GetRevamp(), 1000.0);
+  EXPECT_EQ(PDM::GetEquipItemLevel(0, 1), 2) << "the pointers led to the first weapon's upgrade";
+  EXPECT_EQ(PDM::GetRevamp(), 900.0) << "paid for with the stones of quest 5";
   EXPECT_FALSE(PDM::IsBanCheck());
 }
 

@@ -296,7 +296,8 @@ TEST_F(QuestSceneReload, EveryControlThePointersLeadToIsInTheScene) {
   ASSERT_TRUE(QuestManager::current);
   const std::vector<tv::Handle<tv::GameObject>>& targets = QuestManager::current->ClickBtnArray;
   ASSERT_EQ(targets.size(), static_cast<size_t>(QuestManager::kTargetCount));
-  for (const int index : {0, 1, 2, 3, 5, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 29, 32})
+  for (const int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                          28, 29, 30, 31, 32, 33, 34})
     EXPECT_TRUE(targets[static_cast<size_t>(index)]) << "pointer target " << index;
   EXPECT_EQ(targets[QuestManager::kRewardTarget].Get(), canvas->Find("QuestButton"));
 }

@@ -1,0 +1,23 @@
+#pragma once
+// What the player's habits read off the screen, shared by them: names of shown objects and the
+// tutorial pointers lying on controls.
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+
+namespace tolvarin::habit_look {
+
+inline constexpr std::string_view kPointer = "QuestClicker";
+
+inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The pointer lying on `control`, whether or not it shows; nullptr when there is none.
+inline tv::Button* PointerOn(const tv::GameObject& control) {
+  for (tv::GameObject* child : control.children())
+    if (child->name == kPointer && !child->IsDestroyed())
+      if (tv::Button* pointer = child->GetComponent<tv::Button>()) return pointer;
+  return nullptr;
+}
+
+}  // namespace tolvarin::habit_look
