@@ -171,6 +171,8 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
     EXPECT_GE(stage, kStageWellAboveOne) << "the stored stage level hardly rose";
     EXPECT_GE(record->progress[3], kStageWellAboveOne) << "the uploaded best stage hardly rose";
     EXPECT_GE(flow, 1) << "no field dungeon was cleared";
+    EXPECT_GE(quest, kQuestPastFirstUnlocks) << "the quest chain stopped before the first menus opened";
+    EXPECT_TRUE(arenaRow.has_value()) << "no duel reached the ranking server";
   }
 
   ExpectSameStoresAndDatabases(Profile("first"), Profile("again"));
@@ -192,13 +194,6 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
   // An idle hero still hunts: gold only grows from the restored amount.
   EXPECT_GE(PlayDataManager::GetGold(), record->currencies[0]);
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
-
-  if (!wholeRun) return;
-  GTEST_SKIP() << "not reached yet: the quest chain stops at quest 6 (the item screens' pointers), and without "
-                  "quests no gems come to buy a duel ticket; quest "
-               << quest << ", arena row " << arenaRow.has_value();
-  EXPECT_GE(quest, kQuestPastFirstUnlocks) << "the quest chain stopped before the first menus opened";
-  EXPECT_TRUE(arenaRow.has_value()) << "no duel reached the ranking server";
 }
 
 }  // namespace
