@@ -110,11 +110,13 @@ int Runner::Run() {
   while (simulated + 1e-9 < options_.seconds) {
     runtime.Step(kStep);
     simulated += kStep;
-    // At full speed, traffic is settled between frames so that a seeded run repeats exactly.
-    servers.BetweenFrames(simulated, !options_.speed);
-    if (!options_.speed) SettleWebRequests();
     if (!options_.idle) player.Tick(simulated);
     observer_.Tick(simulated);
+    // At full speed, traffic is settled between frames so that a seeded run repeats exactly:
+    // after the player's presses, which may send or connect too, and before the next frame
+    // takes over what has arrived.
+    servers.BetweenFrames(simulated, !options_.speed);
+    if (!options_.speed) SettleWebRequests();
     if (simulated + 1e-9 >= nextSave) {
       tv::Prefs().Save();
       nextSave += kSaveEvery;

@@ -2,9 +2,13 @@
 
 namespace Corrow {
 
+std::atomic<std::uint64_t> CCorrowEventManager::frame_{0};
+
+void CCorrowEventManager::begin_frame() { frame_.fetch_add(1, std::memory_order_relaxed); }
+
 void CCorrowEventManager::enqueue_network_event(NETWORK_EVENT event_type) {
   std::lock_guard lock(cs_event_);
-  network_events_.push_back(event_type);
+  network_events_.push_back({event_type, frame_.load(std::memory_order_relaxed)});
 }
 
 bool CCorrowEventManager::has_event() const {
@@ -14,15 +18,16 @@ bool CCorrowEventManager::has_event() const {
 
 std::optional<NETWORK_EVENT> CCorrowEventManager::dequeue_network_event() {
   std::lock_guard lock(cs_event_);
-  if (network_events_.empty()) return std::nullopt;
-  const NETWORK_EVENT event = network_events_.front();
+  if (network_events_.empty() || network_events_.front().frame >= frame_.load(std::memory_order_relaxed))
+    return std::nullopt;
+  const NETWORK_EVENT event = network_events_.front().item;
   network_events_.pop_front();
   return event;
 }
 
 void CCorrowEventManager::enqueue_network_message(std::unique_ptr<CPacket> buffer) {
   std::lock_guard lock(cs_event_);
-  network_message_events_.push_back(std::move(buffer));
+  network_message_events_.push_back({std::move(buffer), frame_.load(std::memory_order_relaxed)});
 }
 
 bool CCorrowEventManager::has_message() const {
@@ -32,8 +37,10 @@ bool CCorrowEventManager::has_message() const {
 
 std::unique_ptr<CPacket> CCorrowEventManager::dequeue_network_message() {
   std::lock_guard lock(cs_event_);
-  if (network_message_events_.empty()) return nullptr;
-  std::unique_ptr<CPacket> packet = std::move(network_message_events_.front());
+  if (network_message_events_.empty() ||
+      network_message_events_.front().frame >= frame_.load(std::memory_order_relaxed))
+    return nullptr;
+  std::unique_ptr<CPacket> packet = std::move(network_message_events_.front().item);
   network_message_events_.pop_front();
   return packet;
 }

@@ -5,14 +5,23 @@
 #include <string>
 
 #include "base/Log.h"
+#include "engine/core/Runtime.h"
 #include "game/net/corrow/CConnector.h"
 #include "game/net/corrow/CPacketBufferManager.h"
 
 namespace Corrow {
+namespace {
+
+constexpr const char* kHandOverSystem = "corrow.handover";
+
+}  // namespace
 
 void CCorrowService::Awake() {
   CPacketBufferManager::initialize(512);
   event_manager_ = std::make_shared<CCorrowEventManager>();
+  // What arrives while a frame runs is handed over from the next frame on (see the manager).
+  if (tv::Runtime* runtime = tv::Runtime::TryCurrent(); runtime && !runtime->HasSystem(kHandOverSystem))
+    runtime->AddSystem(tv::FramePhase::BeginFrame, kHandOverSystem, [] { CCorrowEventManager::begin_frame(); });
 }
 
 bool CCorrowService::connects(std::string_view DnsName, int port) {

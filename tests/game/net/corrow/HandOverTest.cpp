@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeNet.h"
@@ -37,9 +39,20 @@ class Receiver : public tv::Component, public INetworkReceiver {
   std::vector<std::string>& journal_;
 };
 
+// Stands in for a socket thread whose completion lands while a frame runs, ahead of the
+// adapter's own hand-over in that frame (its object is made first, so it updates first).
+class MidFrame : public tv::Component {
+ public:
+  void Update() override {
+    if (arrival) std::exchange(arrival, nullptr)();
+  }
+  std::function<void()> arrival;
+};
+
 class HandOver : public ::testing::Test {
  protected:
   HandOver() {
+    midFrame = tv::GameObject::Create("SocketThread")->AddComponent<MidFrame>();
     object = tv::GameObject::Create("Server1");
     receiver = object->AddComponent<Receiver>(journal);
     manager = object->AddComponent<CNetworkManager>(network);
@@ -61,6 +74,7 @@ class HandOver : public ::testing::Test {
   tv::Runtime runtime;
   FakeNetwork network;
   std::vector<std::string> journal;
+  MidFrame* midFrame = nullptr;
   tv::GameObject* object = nullptr;
   Receiver* receiver = nullptr;
   CNetworkManager* manager = nullptr;
@@ -87,6 +101,30 @@ TEST_F(HandOver, ConnectedAloneArrivesInALaterFrame) {
   EXPECT_TRUE(journal.empty());
   Step();
   EXPECT_EQ(journal, std::vector<std::string>{"connected"});
+}
+
+TEST_F(HandOver, WhatArrivesWhileAFrameRunsWaitsForTheNextFrame) {
+  // However early in a frame a completion lands, the game hears of it in the next frame only.
+  ASSERT_TRUE(manager->connect("login.example", 25679));
+  struct Arrival {
+    const char* name;
+    std::function<void()> arrive;
+    std::vector<std::string> nextFrame;
+  };
+  const std::vector<Arrival> arrivals = {
+      {"the connect completes", [&] { stream = network.CompleteConnect(); }, {"connected"}},
+      {"a frame arrives", [&] { stream->Deliver(Frame(1, {10})); }, {"frame 1/10"}},
+      {"the connection ends", [&] { stream->End(); }, {"disconnected"}},
+  };
+  for (const Arrival& a : arrivals) {
+    SCOPED_TRACE(a.name);
+    journal.clear();
+    midFrame->arrival = a.arrive;
+    Step();
+    EXPECT_TRUE(journal.empty());
+    Step();
+    EXPECT_EQ(journal, a.nextFrame);
+  }
 }
 
 TEST_F(HandOver, SendGoesOutAndReturnsThePacketToThePool) {
