@@ -22,6 +22,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "server/clock/ClockServer.h"
 #include "server/storage/ServerDatabase.h"
+#include "tests/support/ProfileCompare.h"
 
 namespace {
 
@@ -73,20 +74,6 @@ std::optional<save_record::LoadedRecord> ServerRecord(const fs::path& profile, s
   save_record::DecodeResult decoded = save_record::DecodeLoadReply(received);
   if (!decoded.record) ADD_FAILURE() << "the stored record does not decode: " << decoded.problem;
   return decoded.record;
-}
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Two profiles of one seed: the player's store and the servers' database byte for byte.
-void ExpectSameStoresAndDatabases(const fs::path& a, const fs::path& b) {
-  for (const char* file : {"prefs.sqlite3", tv::server::ServerDatabase::kFileName}) {
-    const std::string first = Bytes(a / file);
-    EXPECT_FALSE(first.empty()) << file;
-    EXPECT_TRUE(first == Bytes(b / file)) << "the two runs left different " << file;
-  }
 }
 
 class WholeRunScenario : public ::testing::Test {
@@ -175,7 +162,7 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
     EXPECT_TRUE(arenaRow.has_value()) << "no duel reached the ranking server";
   }
 
-  ExpectSameStoresAndDatabases(Profile("first"), Profile("again"));
+  EXPECT_EQ(tv::test::ProfileDifference(Profile("first"), Profile("again")), "") << "the two runs of one seed differ";
 
   // A second fresh device signed in with the same e-mail, against the same servers: the
   // server's database goes along, the device's store starts empty.
