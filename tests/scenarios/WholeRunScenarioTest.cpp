@@ -173,12 +173,13 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
   OpenStore("second");
   EXPECT_EQ(PlayDataManager::GetSN(), sn) << "the same e-mail is the same account";
   EXPECT_EQ(PlayDataManager::GetUserName(), record->nickname);
-  EXPECT_EQ(PlayDataManager::GetLevel(), record->progress[1]);
   EXPECT_EQ(PlayDataManager::GetMaxStageLevel(), record->progress[3]);
   EXPECT_EQ(PlayDataManager::GetStageFlow(), record->progress[4]);
-  EXPECT_EQ(PlayDataManager::GetQuestId(), record->progress[5]);
   EXPECT_EQ(PlayDataManager::GetGem(), record->gem);
-  // An idle hero still hunts: gold only grows from the restored amount.
+  // An idle hero still hunts, and a quest whose goal is met moves on: these only grow from the
+  // restored values (a fresh device starts at level 1, quest 0 and no gold).
+  EXPECT_GE(PlayDataManager::GetLevel(), record->progress[1]);
+  EXPECT_GE(PlayDataManager::GetQuestId(), record->progress[5]);
   EXPECT_GE(PlayDataManager::GetGold(), record->currencies[0]);
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
 }
