@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/ResultWindow.h"
 #include "game/battle/StageEventUI.h"
+#include "game/meta/Roulette.h"
 #include "game/net/DataServer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/TopUI.h"
@@ -30,6 +31,8 @@ void RunTally::Observe(const RunGlance& glance) {
     // a field dungeon's result opens in the frame the normal stage starts again.
     if (last_.battleScene && glance.stageLevel > last_.stageLevel) ++bosses;
   }
+  // A soul-tower clear hands its result to the roulette instead of the result window.
+  if (Opened(last_.rouletteShown, glance.rouletteShown)) ++stagesCleared;
   if (Opened(last_.dieShown, glance.dieShown)) ++deaths;
   if (Opened(last_.duelShown, glance.duelShown)) ++duels;
   if (glance.battleScene) {
@@ -43,7 +46,10 @@ void RunTally::Observe(const RunGlance& glance) {
 RunGlance GlanceAtGame() {
   RunGlance glance;
   glance.battleScene = TopUI::current && PlayDataManager::current;
-  if (ResultWindow* result = ResultWindow::current.Get()) glance.resultShown = Shown(result->WindowObject);
+  if (ResultWindow* result = ResultWindow::current.Get()) {
+    glance.resultShown = Shown(result->WindowObject);
+    if (Roulette* roulette = result->rouletteWindow.Get()) glance.rouletteShown = roulette->gameObject().activeInHierarchy();
+  }
   if (StageEventUI* events = StageEventUI::current.Get()) {
     glance.dieShown = Shown(events->DieWindow);
     glance.duelShown = Shown(events->PVPResultWindow);

@@ -14,6 +14,7 @@ namespace tolvarin {
 struct RunGlance {
   bool battleScene = false;  // the battle scene is up (its store values mean something)
   bool resultShown = false;  // the stage result window is open
+  bool rouletteShown = false;  // the soul tower's roulette is open (its clear's result)
   int stageLevel = 0;        // the stored normal stage level
   bool dieShown = false;     // the die window is open
   bool duelShown = false;    // the arena result window is open
