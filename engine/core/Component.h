@@ -86,6 +86,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable is owed
   bool destroyed_ = false;
   bool listensToTriggerStay_ = true;
+  bool hasUpdate_ = true;      // the class has its own Update: the update pass visits it
+  bool hasLateUpdate_ = true;  // likewise for LateUpdate
   unsigned long long creationIndex_ = 0;
   static void CountTriggerStayListener();
 };
@@ -95,6 +97,26 @@ class Component : public std::enable_shared_from_this<Component> {
 template <class T>
 constexpr bool HasOwnTriggerStay() {
   if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>; }) {
+    return false;
+  } else {
+    return true;
+  }
+}
+
+// Whether T, or a class between it and Component, declares Update (LateUpdate). Most components
+// (texts, images, buttons, colliders) have neither, and a scene holds thousands of them: the
+// update passes visit only those that do. Anything the check cannot read counts as having one.
+template <class T>
+constexpr bool HasOwnUpdate() {
+  if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; }) {
+    return false;
+  } else {
+    return true;
+  }
+}
+template <class T>
+constexpr bool HasOwnLateUpdate() {
+  if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; }) {
     return false;
   } else {
     return true;

@@ -19,16 +19,26 @@ void GameObject::SetTag(std::string tag) {
   if (!destroyed_) runtime_.TagChanged(*this, old);
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ParentChainActive() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;
   return true;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  if (destroyed_) return;
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+  if (now == activeInHierarchy_) return;  // the children's flags follow from this one: unchanged too
+  activeInHierarchy_ = now;
+  ++runtime_.shapeVersion_;
+  for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (destroyed_ || active == activeSelf_) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (!parentActive) return;
   if (active)
     runtime_.ActivateTree(*this);
@@ -48,6 +58,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   const bool wasActive = activeInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent && !newParent->destroyed_ ? newParent : nullptr;
+  RefreshActiveInHierarchy();
   if (parent_) {
     parent_->children_.push_back(this);
     if (parent_->sceneId_ != sceneId_) {
@@ -108,5 +119,9 @@ GameObject* FindWithTag(std::string_view tag) {
 }
 
 std::vector<Component*> AllComponents() { return Runtime::Current().LiveComponents(); }
+
+const std::vector<Component*>& ShownComponentsMatching(std::type_index key, bool (*matches)(Component*)) {
+  return Runtime::Current().ShownComponentsOfType(key, matches);
+}
 
 }  // namespace tv

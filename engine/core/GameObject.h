@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Read every frame for every component, so kept as a flag instead of walking the parents.
+  bool activeInHierarchy() const { return destroyed_ ? ParentChainActive() : activeInHierarchy_; }
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
 
@@ -53,6 +55,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Component& base = *raw;
     base.listensToTriggerStay_ = HasOwnTriggerStay<T>();
     if (base.listensToTriggerStay_) Component::CountTriggerStayListener();
+    base.hasUpdate_ = HasOwnUpdate<T>();
+    base.hasLateUpdate_ = HasOwnLateUpdate<T>();
     Attach(std::move(component));
     return raw;
   }
@@ -103,6 +107,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Component;
   GameObject(Runtime& runtime, std::string name);
   void Attach(std::shared_ptr<Component> component);
+  // activeInHierarchy by walking up the parents: what the cached flag must always equal.
+  bool ParentChainActive() const;
+  // Recomputes the cached flag of this object and, where it changed, of its children. Called
+  // right after activeSelf_ or parent_ changes, before any callback can look. Destroyed objects
+  // are left alone: they leave their parent's child list, so they walk the chain instead.
+  void RefreshActiveInHierarchy();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -113,7 +123,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Runtime& runtime_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // live objects only; see RefreshActiveInHierarchy
   bool destroyed_ = false;
+  bool losesComponents_ = false;  // listed for the end-of-frame sweep of destroyed components
   Transform transform_{*this};
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -136,21 +148,28 @@ void DontDestroyOnLoad(GameObject* object);
 // Every live, active object with this tag, in creation order.
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 GameObject* FindWithTag(std::string_view tag);
-// Every live component of type T on an active object, in creation order (a full scan: not for
-// per-frame use).
+// Every live component on an active object, in creation order (a full scan: not for per-frame use).
 std::vector<Component*> AllComponents();
+// Every live component of type T on an active object, in creation order. The runtime keeps an
+// index per type searched for, so this visits only the components of that type.
+// The index behind the searches by type (Runtime::ShownComponentsOfType).
+const std::vector<Component*>& ShownComponentsMatching(std::type_index key, bool (*matches)(Component*));
+template <class T>
+const std::vector<Component*>& ShownComponentsOfType() {
+  return ShownComponentsMatching(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+}
 template <class T>
 std::vector<T*> FindObjectsOfType() {
+  const std::vector<Component*>& shown = ShownComponentsOfType<T>();
   std::vector<T*> out;
-  for (auto* c : AllComponents())
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  out.reserve(shown.size());
+  for (Component* c : shown) out.push_back(dynamic_cast<T*>(c));
   return out;
 }
 template <class T>
 T* FindObjectOfType() {
-  for (auto* c : AllComponents())
-    if (auto* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
+  const std::vector<Component*>& shown = ShownComponentsOfType<T>();
+  return shown.empty() ? nullptr : dynamic_cast<T*>(shown.front());
 }
 
 }  // namespace tv

@@ -44,6 +44,9 @@ Runtime::~Runtime() {
   routines_.clear();
   timedCalls_.clear();
   pendingStart_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  typeIndexes_.clear();
   tagIndex_.clear();
   // Components hold raw back-pointers to their objects: drop components first.
   for (auto& object : objects_) object->components_.clear();
@@ -141,9 +144,10 @@ void Runtime::RunStarts() {
 
 void Runtime::RunUpdates(bool late) {
   // Components made during this pass wait for the next frame (their Start comes first).
-  const size_t count = components_.size();
+  const std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i].get();
+    Component* c = list[i];  // the list may grow inside the call: index, never hold a reference
     if (c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
     if (late)
       c->LateUpdate();
@@ -242,6 +246,23 @@ void Runtime::RunDelayedDestroys() {
   }
 }
 
+// Drops the destroyed entries of a list kept in creation order, from creation index `first` on.
+template <class List>
+void Runtime::SweepFrom(List& list, unsigned long long first) {
+  auto from = std::lower_bound(list.begin(), list.end(), first,
+                               [](const auto& entry, unsigned long long index) { return entry->creationIndex_ < index; });
+  list.erase(std::remove_if(from, list.end(), [](const auto& entry) { return entry->destroyed_; }), list.end());
+}
+
+// Removes `object` from a tag list (creation order) by a binary search: the untagged list holds
+// most of the scene.
+void Runtime::EraseInOrder(std::vector<GameObject*>& list, GameObject* object) {
+  auto at = std::lower_bound(list.begin(), list.end(), object, [](const GameObject* a, const GameObject* b) {
+    return a->creationIndex_ < b->creationIndex_;
+  });
+  if (at != list.end() && *at == object) list.erase(at);
+}
+
 void Runtime::FreeDestroyed() {
   // Stopped routines are freed here, when none of them can be running.
   std::erase_if(routines_, [](RunningRoutine& r) {
@@ -252,10 +273,38 @@ void Runtime::FreeDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
-  for (auto& o : objects_)
+  // The lists are in creation order and nothing before the oldest entry destroyed since the last
+  // sweep can be destroyed: the sweep starts there instead of at the front of thousands.
+  const unsigned long long firstComponent = std::exchange(firstDestroyedComponent_, kNothingDestroyed);
+  const unsigned long long firstObject = std::exchange(firstDestroyedObject_, kNothingDestroyed);
+  SweepFrom(updaters_, firstComponent);
+  SweepFrom(lateUpdaters_, firstComponent);
+  for (auto& [key, index] : typeIndexes_) SweepFrom(index.items, firstComponent);
+  SweepFrom(components_, firstComponent);
+  // Only the objects that lost a component, in creation order as a full walk would meet them.
+  std::sort(objectsLosingComponents_.begin(), objectsLosingComponents_.end(),
+            [](const GameObject* a, const GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+  for (GameObject* o : std::exchange(objectsLosingComponents_, {})) {
+    o->losesComponents_ = false;
     std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
-  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+  }
+  SweepFrom(objects_, firstObject);
+}
+
+void Runtime::NoteDestroyed(Component& c) {
+  ++shapeVersion_;
+  anyDestroyed_ = true;
+  firstDestroyedComponent_ = std::min(firstDestroyedComponent_, c.creationIndex_);
+  if (!c.owner_->losesComponents_) {
+    c.owner_->losesComponents_ = true;
+    objectsLosingComponents_.push_back(c.owner_);
+  }
+}
+
+void Runtime::NoteDestroyed(GameObject& o) {
+  ++shapeVersion_;
+  anyDestroyed_ = true;
+  firstDestroyedObject_ = std::min(firstDestroyedObject_, o.creationIndex_);
 }
 
 void Runtime::AdvanceBackgroundLoads() {
@@ -331,6 +380,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
     object->parent_ = parent;
     object->sceneId_ = parent->sceneId_;
     parent->children_.push_back(object.get());
+    object->activeInHierarchy_ = parent->activeInHierarchy();
   }
   return object.get();
 }
@@ -339,11 +389,16 @@ void Runtime::Register(std::shared_ptr<Component> component, GameObject& owner) 
   Component& c = *component;
   c.owner_ = &owner;
   c.creationIndex_ = nextComponentIndex_++;
+  ++shapeVersion_;
   owner.components_.push_back(component);
+  if (c.hasUpdate_) updaters_.push_back(&c);
+  if (c.hasLateUpdate_) lateUpdaters_.push_back(&c);
+  for (auto& [key, index] : typeIndexes_)
+    if (index.matches(&c)) index.items.push_back(&c);
   components_.push_back(std::move(component));
   if (owner.destroyed_) {
     c.destroyed_ = true;
-    anyDestroyed_ = true;
+    NoteDestroyed(c);
     return;
   }
   if (owner.activeInHierarchy()) Wake(c);
@@ -393,8 +448,8 @@ void Runtime::DeactivateTree(GameObject& o) {
 void Runtime::DestroyTree(GameObject& o) {
   if (o.destroyed_) return;
   o.destroyed_ = true;
-  anyDestroyed_ = true;
-  std::erase(tagIndex_[o.tag_], &o);
+  NoteDestroyed(o);
+  EraseInOrder(tagIndex_[o.tag_], &o);
   if (o.parent_) std::erase(o.parent_->children_, &o);
   for (GameObject* child : std::vector<GameObject*>(o.children_)) {
     child->parent_ = nullptr;  // the child unlists itself from nobody
@@ -409,7 +464,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   DisableComponent(c);
   const bool wasAwake = c.awoken_;
   c.destroyed_ = true;
-  anyDestroyed_ = true;
+  NoteDestroyed(c);
   StopRoutinesOf(c);
   CancelTimedCalls(c, {}, true);
   if (wasAwake) c.OnDestroy();
@@ -447,7 +502,7 @@ void Runtime::MarkPersistent(GameObject* object) {
 }
 
 void Runtime::TagChanged(GameObject& o, const std::string& oldTag) {
-  std::erase(tagIndex_[oldTag], &o);
+  EraseInOrder(tagIndex_[oldTag], &o);
   auto& list = tagIndex_[o.tag_];
   auto at = std::upper_bound(list.begin(), list.end(), &o, [](const GameObject* a, const GameObject* b) {
     return a->creationIndex_ < b->creationIndex_;
@@ -469,6 +524,26 @@ std::vector<Component*> Runtime::LiveComponents() const {
   for (const auto& c : components_)
     if (!c->destroyed_ && c->owner_->activeInHierarchy()) out.push_back(c.get());
   return out;
+}
+
+Runtime::TypeIndex& Runtime::IndexOfType(std::type_index key, TypeTest matches) {
+  auto found = typeIndexes_.find(key);
+  if (found != typeIndexes_.end()) return found->second;
+  TypeIndex index{matches, {}, {}, 0};
+  for (const auto& c : components_)
+    if (matches(c.get())) index.items.push_back(c.get());
+  return typeIndexes_.emplace(key, std::move(index)).first->second;
+}
+
+const std::vector<Component*>& Runtime::ShownComponentsOfType(std::type_index key, TypeTest matches) {
+  TypeIndex& index = IndexOfType(key, matches);
+  if (index.shownVersion != shapeVersion_) {
+    index.shown.clear();
+    for (Component* c : index.items)
+      if (!c->destroyed_ && c->owner_->activeInHierarchy()) index.shown.push_back(c);
+    index.shownVersion = shapeVersion_;
+  }
+  return index.shown;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -80,6 +81,12 @@ class Runtime {
   void MarkPersistent(GameObject* object);
   std::vector<GameObject*> FindWithTag(std::string_view tag) const;
   std::vector<Component*> LiveComponents() const;
+  // The live components on active objects for which `matches` holds (a type test), in creation
+  // order: what a search by type answers. The runtime keeps, per key, the components that match
+  // (the first call scans them all, later ones are tested once when made) and the last answer,
+  // which stands until the scene's shape changes: searches do not walk the scene.
+  using TypeTest = bool (*)(Component*);
+  const std::vector<Component*>& ShownComponentsOfType(std::type_index key, TypeTest matches);
   size_t objectCount() const { return objects_.size(); }
 
  private:
@@ -120,6 +127,11 @@ class Runtime {
   void EnableComponent(Component& c);
   void DestroyTree(GameObject& o);
   void DestroyComponentNow(Component& c);
+  void NoteDestroyed(Component& c);  // for the end-of-frame sweep
+  void NoteDestroyed(GameObject& o);
+  template <class List>
+  static void SweepFrom(List& list, unsigned long long first);
+  static void EraseInOrder(std::vector<GameObject*>& list, GameObject* object);
   void StopRoutinesOf(const Component& c);
   void TagChanged(GameObject& o, const std::string& oldTag);
 
@@ -153,12 +165,30 @@ class Runtime {
   unsigned long long nextObjectIndex_ = 1, nextComponentIndex_ = 1, nextId_ = 1;
   std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; destroyed ones until freed
   std::vector<std::shared_ptr<Component>> components_;  // creation order
+  // The components whose class has its own Update (LateUpdate), creation order. Owned through
+  // components_, so an entry stays valid until FreeDestroyed drops both.
+  std::vector<Component*> updaters_, lateUpdaters_;
+  struct TypeIndex {
+    TypeTest matches;
+    std::vector<Component*> items;  // creation order, owned through components_
+    std::vector<Component*> shown;  // the live ones on active objects, as of shownVersion
+    unsigned long long shownVersion = 0;
+  };
+  TypeIndex& IndexOfType(std::type_index key, TypeTest matches);
+  // Moves on whenever a component is made or destroyed or an object's active-in-hierarchy flag
+  // changes: everything that can change which components a search by type finds.
+  unsigned long long shapeVersion_ = 1;
+  std::unordered_map<std::type_index, TypeIndex> typeIndexes_;
   std::vector<Component*> pendingStart_;
   std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;  // live objects, creation order
   std::vector<TimedCall> timedCalls_;
   std::vector<RunningRoutine> routines_;
   std::vector<DelayedDestroy> delayedDestroys_;
   bool anyDestroyed_ = false;
+  // What the next sweep must look at (see FreeDestroyed).
+  static constexpr unsigned long long kNothingDestroyed = ~0ull;
+  unsigned long long firstDestroyedComponent_ = kNothingDestroyed, firstDestroyedObject_ = kNothingDestroyed;
+  std::vector<GameObject*> objectsLosingComponents_;
 
   std::string activeScene_;
   int activeSceneId_ = 1;

@@ -1,8 +1,50 @@
 #include "engine/core/Transform.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 
 namespace tv {
+namespace {
+
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+
+// The world pose of `t`, in one walk from the root down. Each step is the arithmetic of the
+// one-level definitions below, in the same order (a child's position is its parent's
+// TransformPoint of its local position; rotation and scale fold from the root), so the results
+// are the same to the bit; but a deep object no longer works out each parent's pose again for
+// every level above it, which made a position cost the square of the depth.
+Pose WorldPose(const Transform& t) {
+  std::array<const Transform*, 16> nearChain;
+  std::vector<const Transform*> deepChain;
+  size_t depth = 0;
+  for (const Transform* at = &t; at; at = at->parent()) {
+    if (depth < nearChain.size()) {
+      nearChain[depth] = at;
+    } else {
+      if (deepChain.empty()) deepChain.assign(nearChain.begin(), nearChain.end());
+      deepChain.push_back(at);
+    }
+    ++depth;
+  }
+  const Transform* const* chain = depth <= nearChain.size() ? nearChain.data() : deepChain.data();
+  const Transform& root = *chain[depth - 1];
+  Pose pose{root.localPosition, root.localRotation, root.localScale};
+  for (size_t k = depth - 1; k-- > 0;) {
+    const Transform& next = *chain[k];
+    pose.position = pose.position + pose.rotation * Vector3::Scale(pose.scale, next.localPosition);
+    pose.rotation = pose.rotation * next.localRotation;
+    pose.scale = Vector3::Scale(pose.scale, next.localScale);
+  }
+  return pose;
+}
+
+}  // namespace
 
 Transform* Transform::parent() const {
   GameObject* p = owner_.parent();
@@ -16,7 +58,7 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return p ? WorldPose(*this).position : localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -35,7 +77,8 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+  const Pose pose = WorldPose(*this);
+  return pose.position + pose.rotation * Vector3::Scale(pose.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -36,6 +36,13 @@ Obb ObbOf(const BoxCollider& b) {
   return {b.worldCenter(), {r * Vector3::right(), r * Vector3::up(), r * Vector3::forward()}, b.worldHalfExtents()};
 }
 
+Bounds SphereBounds(Vector3 c, float r) { return {c - Vector3{r, r, r}, c + Vector3{r, r, r}}; }
+
+Bounds ObbBounds(const Obb& o) {
+  const Vector3 extent = Abs(o.axes[0]) * o.half.x + Abs(o.axes[1]) * o.half.y + Abs(o.axes[2]) * o.half.z;
+  return {o.center - extent, o.center + extent};
+}
+
 Vector3 ClosestPointOn(const Obb& o, Vector3 point) {
   const Vector3 d = point - o.center;
   Vector3 out = o.center;
@@ -119,15 +126,21 @@ struct SweepEntry {
   Obb obb;  // box
 };
 
-SweepEntry EntryOf(Collider& c, const Bounds& box) {
-  SweepEntry e{&c, &c.gameObject(), box, c.isTrigger, ObjectListens(c.gameObject()), false, false, {}, 0.0f, {}};
+// The box is worked out from the shape the entry keeps, as the collider's own bounds are, so a
+// collider's world pose is read once per pass rather than twice.
+SweepEntry EntryOf(Collider& c) {
+  SweepEntry e{&c, &c.gameObject(), {}, c.isTrigger, false, false, false, {}, 0.0f, {}};
   if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
     e.isSphere = true;
     e.centre = sphere->worldCenter();
     e.radius = sphere->worldRadius();
+    e.box = SphereBounds(e.centre, e.radius);
   } else if (const auto* boxCollider = dynamic_cast<const BoxCollider*>(&c)) {
     e.isBox = true;
     e.obb = ObbOf(*boxCollider);
+    e.box = ObbBounds(e.obb);
+  } else {
+    e.box = c.bounds();
   }
   return e;
 }
@@ -209,8 +222,7 @@ float SphereCollider::worldRadius() const {
 
 Bounds SphereCollider::ComputeBounds() const {
   const Vector3 c = worldCenter();
-  const float r = worldRadius();
-  return {c - Vector3{r, r, r}, c + Vector3{r, r, r}};
+  return SphereBounds(c, worldRadius());
 }
 
 Vector3 SphereCollider::ClosestPoint(Vector3 point) const {
@@ -238,11 +250,7 @@ float SphereCollider::Raycast(Vector3 origin, Vector3 direction, Vector3* normal
 Vector3 BoxCollider::worldCenter() const { return transform().TransformPoint(center); }
 Vector3 BoxCollider::worldHalfExtents() const { return Vector3::Scale(Abs(size), Abs(transform().lossyScale())) * 0.5f; }
 
-Bounds BoxCollider::ComputeBounds() const {
-  const Obb o = ObbOf(*this);
-  const Vector3 extent = Abs(o.axes[0]) * o.half.x + Abs(o.axes[1]) * o.half.y + Abs(o.axes[2]) * o.half.z;
-  return {o.center - extent, o.center + extent};
-}
+Bounds BoxCollider::ComputeBounds() const { return ObbBounds(ObbOf(*this)); }
 
 Vector3 BoxCollider::ClosestPoint(Vector3 point) const { return ClosestPointOn(ObbOf(*this), point); }
 
@@ -332,10 +340,11 @@ void Physics::DeliverTriggerContacts() {
   std::vector<SweepEntry> entries;
   Colliders().ForEach([&](Collider& c) {
     if (!Usable(c)) return;
-    const Bounds box = c.bounds();
+    SweepEntry entry = EntryOf(c);
     // A collider at a position that is not a number touches nothing, and would spoil the sort.
-    if (!Finite(box)) return;
-    entries.push_back(EntryOf(c, box));
+    if (!Finite(entry.box)) return;
+    entry.listens = ObjectListens(*entry.object);
+    entries.push_back(entry);
   });
   // Sweep along x: only colliders whose extents overlap there are tested in full.
   std::stable_sort(entries.begin(), entries.end(),

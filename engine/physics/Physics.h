@@ -42,7 +42,7 @@ class Collider : public Component {
   virtual Bounds ComputeBounds() const = 0;
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   explicit SphereCollider(float r = 0.5f) : radius(r) {}
   float radius;
@@ -56,7 +56,7 @@ class SphereCollider : public Collider {
   Bounds ComputeBounds() const override;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   explicit BoxCollider(Vector3 s = Vector3::one()) : size(s) {}
   Vector3 size;

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct KeyMaterial {
   std::array<unsigned char, kBlockBytes> iv{};
   // Keys whose damaged entries were already logged, so a value read every frame logs once.
   std::unordered_set<std::string> reportedKeys;
+  // Counts derivations, so a memo of entry names made with older material is dropped.
+  unsigned long long derivation = 0;
 };
 
 KeyMaterial& Material() {
@@ -79,6 +82,7 @@ void Derive(KeyMaterial& m, const tv::Settings& s) {
   m.cipherSeed = s.prefsCipherSeed;
   m.saltHex = s.prefsSaltHex;
   m.reportedKeys.clear();
+  ++m.derivation;
   m.ready = true;
 }
 
@@ -94,7 +98,7 @@ const KeyMaterial& Ready() {
 
 // The entry name of `key`: the MD5 of the key and the salt text, into `digits`. A failed digest
 // gives the empty name, as the text helpers do.
-std::string_view EntryNameInto(const KeyMaterial& m, std::string_view key, tv::crypto::Md5HexDigits& digits) {
+std::string_view HashEntryNameInto(const KeyMaterial& m, std::string_view key, tv::crypto::Md5HexDigits& digits) {
   // One digest update over the joined text is cheaper than one per part; the usual key and
   // salt fit a small buffer on the stack.
   std::array<char, 128> joined;
@@ -107,6 +111,31 @@ std::string_view EntryNameInto(const KeyMaterial& m, std::string_view key, tv::c
                            : tv::crypto::Md5HexOf({key, m.saltForKey}, digits);
   if (!hashed) return {};
   return {digits.data(), digits.size()};
+}
+
+// As HashEntryNameInto, remembered per key: the game reads the same few hundred keys every frame
+// and the name of a key only changes with the key material. Only names are kept, never values.
+std::string_view EntryNameInto(const KeyMaterial& m, std::string_view key, tv::crypto::Md5HexDigits& digits) {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  struct Memo {
+    unsigned long long derivation = 0;
+    std::unordered_map<std::string, tv::crypto::Md5HexDigits, Hash, std::equal_to<>> names;
+  };
+  thread_local Memo memo;
+  if (memo.derivation != m.derivation) {
+    memo.names.clear();
+    memo.derivation = m.derivation;
+  }
+  if (auto found = memo.names.find(key); found != memo.names.end()) {
+    digits = found->second;
+    return {digits.data(), digits.size()};
+  }
+  const std::string_view name = HashEntryNameInto(m, key, digits);
+  if (!name.empty()) memo.names.emplace(std::string(key), digits);  // a failed digest is tried again
+  return name;
 }
 
 void Grow(std::vector<unsigned char>& buffer, size_t size) {

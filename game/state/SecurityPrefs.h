@@ -1,9 +1,9 @@
 #pragma once
 // The encrypted preference store: the only way the game keeps player data on the device.
 // Keys are stored as salted MD5 names, values as AES-256-CBC text carrying an MD5 tail, so an
-// entry edited on the device reads as absent. Nothing is cached: every get reads, deciphers and
-// checks the platform entry again. Every failure to read gives the caller's default and leaves
-// the entry as it is.
+// entry edited on the device reads as absent. No value is cached: every get reads, deciphers and
+// checks the platform entry again (only the names that keys hash to are remembered). Every
+// failure to read gives the caller's default and leaves the entry as it is.
 //
 // The key material is derived from three deployment settings (key-suffix seed, cipher seed,
 // salt) on first use, and again whenever those settings change.

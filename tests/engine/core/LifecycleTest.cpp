@@ -171,3 +171,89 @@ TEST(Hierarchy, NamedChildLookupAndWorldPositions) {
   EXPECT_EQ(label->transform().position(), (tv::Vector3{10, 5, 0}));
   EXPECT_EQ(root->Find("Panel/Label"), nullptr);
 }
+
+namespace {
+// What activeInHierarchy means, read the slow way.
+bool EveryParentActive(const tv::GameObject* o) {
+  for (; o; o = o->parent())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+}  // namespace
+
+TEST(Hierarchy, ActiveInHierarchyFollowsEveryShowHideAndMove) {
+  // A scripted walk of shows, hides, moves and new children over a small forest; after each step
+  // every object must read what its parent chain says.
+  tv::Runtime rt;
+  std::vector<tv::GameObject*> objects{tv::GameObject::Create("r0"), tv::GameObject::Create("r1")};
+  unsigned state = 12345;
+  auto pick = [&](size_t n) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<size_t>((state >> 16) % n);
+  };
+  for (int step = 0; step < 400; ++step) {
+    tv::GameObject* o = objects[pick(objects.size())];
+    switch (pick(4)) {
+      case 0: o->SetActive(!o->activeSelf()); break;
+      case 1: o->SetParent(pick(5) == 0 ? nullptr : objects[pick(objects.size())]); break;
+      case 2: objects.push_back(tv::GameObject::Create("n" + std::to_string(step), o)); break;
+      case 3:
+        if (objects.size() < 24) objects.push_back(tv::GameObject::Create("n" + std::to_string(step), o));
+        break;
+    }
+    for (const tv::GameObject* each : objects)
+      ASSERT_EQ(each->activeInHierarchy(), EveryParentActive(each)) << each->name << " at step " << step;
+  }
+}
+
+TEST(Hierarchy, CallbacksSeeTheNewActiveStateOfTheWholeTree) {
+  // OnDisable and OnEnable of a grandchild run after the whole tree reads as hidden (shown).
+  tv::Runtime rt;
+  struct Watcher : tv::Component {
+    std::vector<bool>* seen = nullptr;
+    void OnEnable() override {
+      if (seen) seen->push_back(gameObject().activeInHierarchy());
+    }
+    void OnDisable() override { seen->push_back(gameObject().activeInHierarchy()); }
+  };
+  std::vector<bool> seen;
+  auto* root = tv::GameObject::Create("root");
+  auto* mid = tv::GameObject::Create("mid", root);
+  auto* leaf = tv::GameObject::Create("leaf", mid);
+  auto* watcher = leaf->AddComponent<Watcher>();
+  watcher->seen = &seen;
+  root->SetActive(false);
+  root->SetActive(true);
+  auto* hidden = tv::GameObject::Create("hidden");
+  hidden->SetActive(false);
+  mid->SetParent(hidden);  // leaves the shown tree: disabled, reads hidden
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
+TEST(Search, ByTypeSeesLaterComponentsAndSubclassesSkipsHiddenAndDestroyed) {
+  // The search keeps an index per type from its first use on: what is made, hidden, shown or
+  // destroyed after that must show in the next answer, in creation order.
+  struct Base : tv::Component {};
+  struct Derived : Base {};
+  struct Other : tv::Component {};
+  tv::Runtime rt;
+  auto* a = tv::GameObject::Create("a")->AddComponent<Base>();
+  tv::GameObject::Create("o")->AddComponent<Other>();
+  EXPECT_EQ(tv::FindObjectsOfType<Base>(), (std::vector<Base*>{a}));
+  auto* holder = tv::GameObject::Create("holder");
+  auto* b = tv::GameObject::Create("b", holder)->AddComponent<Derived>();
+  auto* c = tv::GameObject::Create("c")->AddComponent<Base>();
+  auto* d = tv::GameObject::Create("d")->AddComponent<Base>();
+  EXPECT_EQ(tv::FindObjectsOfType<Base>(), (std::vector<Base*>{a, b, c, d}));
+  holder->SetActive(false);
+  tv::Destroy(c);
+  EXPECT_EQ(tv::FindObjectsOfType<Base>(), (std::vector<Base*>{a, d}));
+  EXPECT_EQ(tv::FindObjectsOfType<Derived>(), (std::vector<Derived*>{}));
+  rt.Step();  // c is freed
+  holder->SetActive(true);
+  tv::Destroy(a);
+  EXPECT_EQ(tv::FindObjectsOfType<Base>(), (std::vector<Base*>{b, d}));
+  EXPECT_EQ(tv::FindObjectOfType<Derived>(), b);
+  EXPECT_EQ(tv::FindObjectOfType<Other>()->gameObject().name, "o");
+}
