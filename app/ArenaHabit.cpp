@@ -11,10 +11,28 @@ namespace {
 
 constexpr double kVisitEvery = 50.0;
 constexpr double kReplyPatience = 5.0;
+constexpr double kGlanceEvery = 0.5;
 
-tv::Button* Pressable(std::string_view name) {
-  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
-    if (button->gameObject().name == name && button->IsInteractable()) return button;
+tv::Button* Pressable(std::string_view name, std::string_view parent = {}) {
+  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
+    const tv::GameObject& object = button->gameObject();
+    if (object.name != name || !button->IsInteractable()) continue;
+    if (!parent.empty() && !(object.parent() && object.parent()->name == parent)) continue;
+    return button;
+  }
+  return nullptr;
+}
+
+// The shop's duel tickets: the fourth row of the ticket shop on its gem page.
+constexpr const char* kShopMenu = "MenuBtn3";
+constexpr const char* kGemPageTab = "Tab2";
+constexpr const char* kTicketRow = "GameMShopProd3";
+
+// The close button of the menu window that holds `inside`.
+tv::Button* CloseOf(const tv::GameObject* inside) {
+  for (const tv::GameObject* o = inside; o; o = o->parent())
+    if (tv::GameObject* close = o->Find("CloseBtn"))
+      if (tv::Button* button = close->GetComponent<tv::Button>(); button && button->IsInteractable()) return button;
   return nullptr;
 }
 
@@ -48,7 +66,11 @@ void ArenaHabit::Rest(double now) {
 }
 
 bool ArenaHabit::Tick(double now) {
-  LeaveResult(now);
+  // A glance for the result window now and then, not a search of the screen every frame.
+  if (now >= nextGlance_) {
+    nextGlance_ = now + kGlanceEvery;
+    LeaveResult(now);
+  }
   if (now < nextAct_) return step_ != Step::Idle;
   switch (step_) {
     case Step::Idle: {
@@ -73,8 +95,11 @@ bool ArenaHabit::Tick(double now) {
     case Step::Tab: {
       tv::Button* start = Pressable("PVPStartBtn");
       if (!start) {
+        // No ticket: off to the shop for some.
         CloseDungeonMenu();
-        break;
+        step_ = Step::Shop;
+        nextAct_ = now + Pause(0.6, 1.2);
+        return true;
       }
       tv::Input::Click(*start);
       step_ = Step::Waiting;
@@ -89,6 +114,35 @@ bool ArenaHabit::Tick(double now) {
         return true;
       }
       if (Pressable("PVPStartBtn") || Pressable("PVPTabBtn")) CloseDungeonMenu();
+      break;
+    case Step::Shop: {
+      tv::Button* shop = Pressable(kShopMenu);
+      if (!shop) break;
+      tv::Input::Click(*shop);
+      step_ = Step::ShopTab;
+      nextAct_ = now + Pause(0.6, 1.2);
+      return true;
+    }
+    case Step::ShopTab: {
+      tv::Button* tab = Pressable(kGemPageTab, "TapToggle");
+      if (!tab) break;  // the shop did not open
+      tv::Input::Click(*tab);
+      step_ = Step::BuyTickets;
+      nextAct_ = now + Pause(0.8, 1.5);
+      return true;
+    }
+    case Step::BuyTickets:
+      // The buy button is pressable only while the gems cover today's price.
+      if (tv::Button* buy = Pressable("BuyBtn", kTicketRow)) {
+        tv::Input::Click(*buy);
+        step_ = Step::CloseShop;
+        nextAct_ = now + Pause(0.8, 1.5);
+        return true;
+      }
+      [[fallthrough]];
+    case Step::CloseShop:
+      if (tv::Button* tab = Pressable(kGemPageTab, "TapToggle"))
+        if (tv::Button* close = CloseOf(&tab->gameObject())) tv::Input::Click(*close);
       break;
   }
   Rest(now);

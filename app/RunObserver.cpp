@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/ResultWindow.h"
 #include "game/battle/StageEventUI.h"
+#include "game/meta/Roulette.h"
 #include "game/net/DataServer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/TopUI.h"
@@ -30,6 +31,8 @@ void RunTally::Observe(const RunGlance& glance) {
     // a field dungeon's result opens in the frame the normal stage starts again.
     if (last_.battleScene && glance.stageLevel > last_.stageLevel) ++bosses;
   }
+  // A soul-tower clear hands its result to the roulette instead of the result window.
+  if (Opened(last_.rouletteShown, glance.rouletteShown)) ++stagesCleared;
   if (Opened(last_.dieShown, glance.dieShown)) ++deaths;
   if (Opened(last_.duelShown, glance.duelShown)) ++duels;
   if (glance.battleScene) {
@@ -43,7 +46,10 @@ void RunTally::Observe(const RunGlance& glance) {
 RunGlance GlanceAtGame() {
   RunGlance glance;
   glance.battleScene = TopUI::current && PlayDataManager::current;
-  if (ResultWindow* result = ResultWindow::current.Get()) glance.resultShown = Shown(result->WindowObject);
+  if (ResultWindow* result = ResultWindow::current.Get()) {
+    glance.resultShown = Shown(result->WindowObject);
+    if (Roulette* roulette = result->rouletteWindow.Get()) glance.rouletteShown = roulette->gameObject().activeInHierarchy();
+  }
   if (StageEventUI* events = StageEventUI::current.Get()) {
     glance.dieShown = Shown(events->DieWindow);
     glance.duelShown = Shown(events->PVPResultWindow);
@@ -70,6 +76,16 @@ std::string RunObserver::StatusLine() const {
   DataServer* data = DataServer::current.Get();
   line += data && data->GetIsConnect() ? "  online" : "  offline";
   return line;
+}
+
+std::string RunObserver::ProgressLine(double simulated) {
+  const auto field = [](const char* name, long long value) { return std::string(" ") + name + "=" + std::to_string(value); };
+  constexpr int kMonsterKillAchievement = 2;  // counts every monster killed, never falls
+  return "progress t=" + tv::text::FormatFixed(simulated, 3) +
+         field("kills", PlayDataManager::GetAchievements(kMonsterKillAchievement)) +
+         field("level", PlayDataManager::GetLevel()) + field("maxstage", PlayDataManager::GetMaxStageLevel()) +
+         field("quest", PlayDataManager::GetQuestId()) + field("savevr", PlayDataManager::GetSaveFileVr()) +
+         field("banned", PlayDataManager::IsBanCheck() ? 1 : 0);
 }
 
 std::string RunObserver::Summary(const std::filesystem::path& profile, double simulated, double realSeconds) const {

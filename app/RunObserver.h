@@ -14,6 +14,7 @@ namespace tolvarin {
 struct RunGlance {
   bool battleScene = false;  // the battle scene is up (its store values mean something)
   bool resultShown = false;  // the stage result window is open
+  bool rouletteShown = false;  // the soul tower's roulette is open (its clear's result)
   int stageLevel = 0;        // the stored normal stage level
   bool dieShown = false;     // the die window is open
   bool duelShown = false;    // the arena result window is open
@@ -52,6 +53,10 @@ class RunObserver {
   // The closing summary, several lines, each ending in a newline: the tally, the pace of the
   // run and where the profile and the screenshots are.
   std::string Summary(const std::filesystem::path& profile, double simulated, double realSeconds) const;
+  // One machine-readable line of stored progress, for scripts that watch a run (a kill test):
+  // "progress t=SECONDS kills=N level=N maxstage=N quest=N savevr=N banned=0|1", from the store
+  // only, so that it also reads before the first frame.
+  static std::string ProgressLine(double simulated);
   const RunTally& tally() const { return tally_; }
 
  private:

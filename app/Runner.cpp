@@ -77,6 +77,12 @@ void Runner::PrintStatus(double simulated, bool final) {
   std::fflush(stdout);
 }
 
+void Runner::PrintProgress(double simulated) {
+  // Flushed at once: a watcher may kill the process right after reading it.
+  std::fprintf(stdout, "%s\n", RunObserver::ProgressLine(simulated).c_str());
+  std::fflush(stdout);
+}
+
 int Runner::Run() {
   terminal_ = isatty(STDOUT_FILENO) == 1;
   tv::Settings settings = tv::Settings::Load(options_.settings);
@@ -105,6 +111,8 @@ int Runner::Run() {
   double simulated = 0.0;
   double nextStatus = kStatusEvery;
   double nextSave = kSaveEvery;
+  double nextProgress = options_.progressEvery;
+  if (options_.progressEvery > 0.0) PrintProgress(simulated);
   int exitCode = 0;
   Player player(options_.seed);
   while (simulated + 1e-9 < options_.seconds) {
@@ -120,6 +128,10 @@ int Runner::Run() {
     if (simulated + 1e-9 >= nextSave) {
       tv::Prefs().Save();
       nextSave += kSaveEvery;
+    }
+    if (options_.progressEvery > 0.0 && simulated + 1e-9 >= nextProgress) {
+      PrintProgress(simulated);
+      nextProgress += options_.progressEvery;
     }
     if (simulated + 1e-9 >= nextStatus) {
       PrintStatus(simulated, false);

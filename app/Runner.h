@@ -20,6 +20,7 @@ class Runner {
  private:
   bool PrepareProfile();
   void PrintStatus(double simulated, bool final);
+  void PrintProgress(double simulated);
 
   RunnerOptions options_;
   RunObserver observer_;

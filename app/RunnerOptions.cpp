@@ -40,6 +40,16 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
   app.add_option("--seed", options.seed, "Seed of the random source (default 1)");
   app.add_option("--language", options.language, "Language code overriding the device's (en, ja, ko, ...)");
   app.add_flag("--quiet", options.quiet, "No status lines and no closing summary");
+  app.add_option("--progress-every", options.progressEvery,
+                 "Also print a machine-readable 'progress' line of stored values at the start and every SECONDS "
+                 "simulated seconds (default: none)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            const auto seconds = tv::text::ParseDouble(text);
+            if (seconds && *seconds >= 0.0 && *seconds <= kMaxRunSeconds) return {};
+            return "takes a number of seconds of 0 or more, not '" + text + "'";
+          },
+          "SECONDS"));
   app.add_flag("--idle", options.idle, "The player touches nothing: the game plays by itself");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -20,6 +20,7 @@ struct RunnerOptions {
   std::string language;             // language code overriding the device's
   bool quiet = false;               // no status lines
   bool idle = false;                // the player leaves the game untouched
+  double progressEvery = 0.0;       // simulated seconds between progress lines; 0 = none
 };
 
 struct ParseResult {

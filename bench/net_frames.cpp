@@ -1,17 +1,21 @@
 // Receiving 1 KiB frames: cutting a byte stream into frames and reading each one's fields,
 // against a plain memcpy of the same bytes in the same run. The program ends by printing how
-// many times the memcpy's time the frame work takes (the goal is within 2x).
+// many times the memcpy's processor time the frame work takes (the goal is within 2x).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/net/corrow/CCorrowEventManager.h"
 #include "game/net/corrow/CMessageResolver.h"
 #include "game/net/corrow/CPacket.h"
+#include "game/net/corrow/CRemoteServerPeer.h"
 
 namespace {
 
@@ -51,19 +55,27 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
 }
 
+// What the game does with each frame up to its handler: the frame is assembled in a pooled
+// packet, which is taken with its connection as owner (as the connection's peer takes it), its
+// fields are read as a handler reads them (the text as the chat window takes it, a view into the
+// packet), and the packet goes back to the pool when the handler is done. Only the hand-over
+// queue between the socket thread and the main thread is left out: it is measured below.
 void BM_ReassembleAndDecode(benchmark::State& state) {
   const auto& stream = Stream();
   Corrow::CMessageResolver resolver;
+  const std::shared_ptr<Corrow::IPeer> connection = std::make_shared<Corrow::CRemoteServerPeer>(nullptr);
   std::uint64_t checksum = 0;
   for (auto _ : state) {
     for (size_t offset = 0; offset < stream.size(); offset += kReceiveChunk) {
-      resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk, [&](Corrow::Const<Corrow::CPacket::Buffer> f) {
-        Corrow::CPacket msg(f.Value, nullptr);
-        checksum += static_cast<std::uint64_t>(msg.pop_protocol_id());
-        checksum += static_cast<std::uint64_t>(msg.pop_int32());
-        checksum += static_cast<std::uint64_t>(msg.pop_int64());
-        checksum += msg.pop_string().size();
-        checksum += msg.pop_byte();
+      resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk, [&](Corrow::PooledPacket& frame) {
+        Corrow::PooledPacket msg = std::move(frame);
+        msg->set_owner(connection);
+        checksum += static_cast<std::uint64_t>(msg->pop_protocol_id());
+        checksum += static_cast<std::uint64_t>(msg->pop_int32());
+        checksum += static_cast<std::uint64_t>(msg->pop_int64());
+        const std::string_view text = msg->pop_string_view();
+        checksum += text.size() + static_cast<std::uint8_t>(text.back());
+        checksum += msg->pop_byte();
       });
     }
     benchmark::DoNotOptimize(checksum);
@@ -71,7 +83,36 @@ void BM_ReassembleAndDecode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
 }
 
-// The reassembly alone: every frame whole, in a buffer that is zero beyond its end.
+// The same, through the connection's real peer and the hand-over queue the main thread drains
+// (two short locks more per frame). For information: the goal is set for the frame work above.
+void BM_ReassembleHandOverAndDecode(benchmark::State& state) {
+  const auto& stream = Stream();
+  Corrow::CMessageResolver resolver;
+  const auto events = std::make_shared<Corrow::CCorrowEventManager>();
+  const auto peer = std::make_shared<Corrow::CRemoteServerPeer>(nullptr);
+  peer->set_eventmanager(events);
+  std::uint64_t checksum = 0;
+  for (auto _ : state) {
+    for (size_t offset = 0; offset < stream.size(); offset += kReceiveChunk) {
+      resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk,
+                          [&](Corrow::PooledPacket& frame) { peer->on_received(frame); });
+      Corrow::CCorrowEventManager::begin_frame();  // what arrived is the next engine frame's to take
+      while (Corrow::PooledPacket msg = events->dequeue_network_message()) {
+        checksum += static_cast<std::uint64_t>(msg->pop_protocol_id());
+        checksum += static_cast<std::uint64_t>(msg->pop_int32());
+        checksum += static_cast<std::uint64_t>(msg->pop_int64());
+        const std::string_view text = msg->pop_string_view();
+        checksum += text.size() + static_cast<std::uint8_t>(text.back());
+        checksum += msg->pop_byte();
+      }
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+}
+
+// The reassembly alone: every frame whole, in a packet that is zero beyond its end, left in
+// place (so reused for the next frame).
 void BM_Reassemble(benchmark::State& state) {
   const auto& stream = Stream();
   Corrow::CMessageResolver resolver;
@@ -79,7 +120,7 @@ void BM_Reassemble(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t offset = 0; offset < stream.size(); offset += kReceiveChunk) {
       resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk,
-                          [&](Corrow::Const<Corrow::CPacket::Buffer> f) { checksum += f.Value[4]; });
+                          [&](Corrow::PooledPacket& f) { checksum += f->buffer()[4]; });
     }
     benchmark::DoNotOptimize(checksum);
   }
@@ -89,15 +130,17 @@ void BM_Reassemble(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Reassemble);
 BENCHMARK(BM_ReassembleAndDecode);
+BENCHMARK(BM_ReassembleHandOverAndDecode);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed at the end.
+// Keeps each benchmark's processor time per iteration so that the ratio can be printed at the
+// end; on a busy machine the wall-clock time also counts the time the process waited its turn.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
       }
     }
   }
@@ -122,5 +165,6 @@ int main(int argc, char** argv) {
   };
   print("BM_ReassembleAndDecode", "reassembly and decode");
   print("BM_Reassemble", "reassembly alone");
+  print("BM_ReassembleHandOverAndDecode", "with the hand-over queue (no goal of its own)");
   return 0;
 }

@@ -1,8 +1,14 @@
-# tv_add_library(NAME SOURCES ... [DEPS ...]): one static library per layer folder.
+# tv_add_library(NAME SOURCES ... [DEPS ...]): one library per layer folder, static unless
+# TOLVARIN_SHARED_LIBS is on (the sanitizer trees: there every test program would otherwise carry
+# its own instrumented copy of the game, some 150 MB each).
 # The project root is the include root, so headers are included as "engine/core/GameObject.h".
 function(tv_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(TOLVARIN_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -39,13 +39,13 @@ void ChatServer::on_recv(Corrow::CPacket& msg) {
   ChattingManager* window = ChattingManager::current.Get();
   if (id == Corrow::CHAT_CHATSEND_REQ) {
     const std::int32_t rank = msg.pop_int32();
-    const std::string line = msg.pop_string();
+    const std::string_view line = msg.pop_string_view();
     if (window) window->RecvData(rank, line);
   } else if (id == Corrow::CHAT_STARTINFO_REQ) {
     const int count = msg.pop_byte();
     for (int i = 0; i < count; ++i) {
       const std::int32_t rank = msg.pop_int32();
-      const std::string line = msg.pop_string();
+      const std::string_view line = msg.pop_string_view();
       if (window) window->RecvData(rank, line);
     }
   }

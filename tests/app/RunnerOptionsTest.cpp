@@ -6,7 +6,7 @@ using tolvarin::ParseRunnerOptions;
 
 TEST(RunnerOptions, AcceptsEveryDocumentedOption) {
   const auto r = ParseRunnerOptions({"--seconds", "30", "--speed", "max", "--profile", "/tmp/p", "--settings",
-                                     "/tmp/s.json", "--seed", "9", "--language", "ja", "--idle"});
+                                     "/tmp/s.json", "--seed", "9", "--language", "ja", "--idle", "--progress-every", "0.5"});
   ASSERT_TRUE(r.options);
   EXPECT_DOUBLE_EQ(r.options->seconds, 30.0);
   EXPECT_FALSE(r.options->speed.has_value());
@@ -15,6 +15,7 @@ TEST(RunnerOptions, AcceptsEveryDocumentedOption) {
   EXPECT_EQ(r.options->seed, 9u);
   EXPECT_EQ(r.options->language, "ja");
   EXPECT_TRUE(r.options->idle);
+  EXPECT_DOUBLE_EQ(r.options->progressEvery, 0.5);
 }
 
 TEST(RunnerOptions, DefaultsAndHelp) {
@@ -34,6 +35,7 @@ TEST(RunnerOptions, BadOptionsFailWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seconds", "-5"}, {"--seconds", "abc"}, {"--speed", "0"},      {"--speed", "fast"},
       {"--speed", "-1"},   {"--unknown"},        {"--seed", "x"},
+      {"--progress-every", "-1"}, {"--progress-every", "soon"},
   };
   for (const auto& args : bad) {
     const auto r = ParseRunnerOptions(args);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "game/net/corrow/CMessageResolver.h"
 #include "game/net/corrow/CPacket.h"
@@ -21,8 +22,7 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-void ReadFields(const Corrow::CPacket::Buffer& frame, std::uint8_t order) {
-  Corrow::CPacket msg(frame, nullptr);
+void ReadFields(Corrow::CPacket& msg, std::uint8_t order) {
   try {
     msg.pop_protocol_id();
     for (int i = 0; i < 64; ++i) {
@@ -35,7 +35,10 @@ void ReadFields(const Corrow::CPacket::Buffer& frame, std::uint8_t order) {
         case 5: msg.pop_double(); break;
         default: {
           const int before = msg.position();
-          const std::string text = msg.pop_string();
+          const std::string_view text = msg.pop_string_view();
+          Check(text.empty() || (text.data() >= reinterpret_cast<const char*>(msg.buffer().data()) &&
+                                 text.data() + text.size() <= reinterpret_cast<const char*>(msg.buffer().data()) +
+                                                                  Corrow::CPacket::PACKSIZE));
           Check(msg.position() >= before && msg.position() <= Corrow::CPacket::PACKSIZE);
           break;
         }
@@ -64,13 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t want = 1 + static_cast<std::size_t>((chunking * 31 + chunkIndex * 97) % 1024);
     const std::size_t n = std::min(want, stream.size() - offset);
     broken = !resolver.on_receive(stream, static_cast<int>(offset), static_cast<int>(n),
-                                  [&](Corrow::Const<Corrow::CPacket::Buffer> f) {
-                                    const int body = static_cast<std::int16_t>(f.Value[0] | (f.Value[1] << 8));
+                                  [&](Corrow::PooledPacket& f) {
+                                    const Corrow::CPacket::Buffer& b = f->buffer();
+                                    const int body = static_cast<std::int16_t>(b[0] | (b[1] << 8));
                                     Check(body >= 2 && body <= Corrow::CMessageResolver::MAX_BODY);
-                                    for (std::size_t i = static_cast<std::size_t>(body) + 2; i < f.Value.size(); ++i) {
-                                      Check(f.Value[i] == 0);
+                                    for (std::size_t i = static_cast<std::size_t>(body) + 2; i < b.size(); ++i) {
+                                      Check(b[i] == 0);
                                     }
-                                    ReadFields(f.Value, order);
+                                    ReadFields(*f, order);
+                                    // Every other frame is taken, as the game's peer takes them,
+                                    // so the next one is assembled in a packet with old bytes.
+                                    if (((order + chunkIndex) & 1) != 0) {
+                                      Corrow::PooledPacket taken = std::move(f);
+                                    }
                                   });
     offset += n;
     ++chunkIndex;

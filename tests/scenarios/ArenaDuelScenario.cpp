@@ -27,6 +27,7 @@
 #include "game/battle/StageEventUI.h"
 #include "game/net/RankServer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/BottomBtn.h"
 #include "game/state/PlayDataManager.h"
 #include "platform/device/Device.h"
 #include "platform/net/Traffic.h"
@@ -230,6 +231,30 @@ TEST_F(ArenaDuelScenario, TheRunnersPlayerSpendsItsTicketOnADuel) {
   ASSERT_TRUE(StepUntil([&] { return servers.database().RowOf(RankingBoard::Arena, sn).has_value(); }, 2.0));
   EXPECT_EQ(servers.database().RowOf(RankingBoard::Arena, sn)->score, RatingAfter(duel.won));
   EXPECT_TRUE(StepUntil(BackOnTheNormalStage, 20.0)) << "the player leaves the result";
+}
+
+// Holding no ticket, the arena habit buys duel tickets in the shop with its gems, then fights.
+TEST_F(ArenaDuelScenario, WithoutATicketTheHabitBuysSomeWithItsGemsAndFights) {
+  const std::int32_t sn = StartDevice("dara@example.com", "Dara");
+  // Far enough along the quest chain for the shop's menu entry to show.
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(PlayDataManager::AddQuest());
+  ASSERT_TRUE(BottomBtn::current);
+  BottomBtn::current->CalcLevel();
+  ASSERT_TRUE(PlayDataManager::AddGem(250));
+  ASSERT_EQ(PlayDataManager::GetPVPTicketCount(), 0);
+  ASSERT_TRUE(StepUntil([] { return PlayDataManager::GetPVPTicketCount() > 0; }, kUntilTheHabitPresses))
+      << "the habit buys tickets";
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 3);
+  EXPECT_EQ(PlayDataManager::GetGem(), 50) << "the day's first buy costs 200 gems";
+  const Duel duel = FightToTheVerdict();
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 2);
+  ASSERT_TRUE(StepUntil([&] { return servers.database().RowOf(RankingBoard::Arena, sn).has_value(); }, 2.0));
+  EXPECT_EQ(servers.database().RowOf(RankingBoard::Arena, sn)->score, RatingAfter(duel.won));
+  // With 50 gems the next buy (400) is out of reach: the tickets it holds are spent, no more bought.
+  EXPECT_TRUE(StepUntil([] { return PlayDataManager::GetPVPTicketCount() == 0; }, 3 * kUntilTheHabitPresses));
+  StepUntil([] { return false; }, kUntilTheHabitPresses);
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 0);
+  EXPECT_EQ(PlayDataManager::GetGem(), 50);
 }
 
 }  // namespace

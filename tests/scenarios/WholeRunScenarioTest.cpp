@@ -22,6 +22,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "server/clock/ClockServer.h"
 #include "server/storage/ServerDatabase.h"
+#include "tests/support/ProfileCompare.h"
 
 namespace {
 
@@ -73,20 +74,6 @@ std::optional<save_record::LoadedRecord> ServerRecord(const fs::path& profile, s
   save_record::DecodeResult decoded = save_record::DecodeLoadReply(received);
   if (!decoded.record) ADD_FAILURE() << "the stored record does not decode: " << decoded.problem;
   return decoded.record;
-}
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Two profiles of one seed: the player's store and the servers' database byte for byte.
-void ExpectSameStoresAndDatabases(const fs::path& a, const fs::path& b) {
-  for (const char* file : {"prefs.sqlite3", tv::server::ServerDatabase::kFileName}) {
-    const std::string first = Bytes(a / file);
-    EXPECT_FALSE(first.empty()) << file;
-    EXPECT_TRUE(first == Bytes(b / file)) << "the two runs left different " << file;
-  }
 }
 
 class WholeRunScenario : public ::testing::Test {
@@ -171,9 +158,11 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
     EXPECT_GE(stage, kStageWellAboveOne) << "the stored stage level hardly rose";
     EXPECT_GE(record->progress[3], kStageWellAboveOne) << "the uploaded best stage hardly rose";
     EXPECT_GE(flow, 1) << "no field dungeon was cleared";
+    EXPECT_GE(quest, kQuestPastFirstUnlocks) << "the quest chain stopped before the first menus opened";
+    EXPECT_TRUE(arenaRow.has_value()) << "no duel reached the ranking server";
   }
 
-  ExpectSameStoresAndDatabases(Profile("first"), Profile("again"));
+  EXPECT_EQ(tv::test::ProfileDifference(Profile("first"), Profile("again")), "") << "the two runs of one seed differ";
 
   // A second fresh device signed in with the same e-mail, against the same servers: the
   // server's database goes along, the device's store starts empty.
@@ -184,21 +173,15 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
   OpenStore("second");
   EXPECT_EQ(PlayDataManager::GetSN(), sn) << "the same e-mail is the same account";
   EXPECT_EQ(PlayDataManager::GetUserName(), record->nickname);
-  EXPECT_EQ(PlayDataManager::GetLevel(), record->progress[1]);
   EXPECT_EQ(PlayDataManager::GetMaxStageLevel(), record->progress[3]);
   EXPECT_EQ(PlayDataManager::GetStageFlow(), record->progress[4]);
-  EXPECT_EQ(PlayDataManager::GetQuestId(), record->progress[5]);
   EXPECT_EQ(PlayDataManager::GetGem(), record->gem);
-  // An idle hero still hunts: gold only grows from the restored amount.
+  // An idle hero still hunts, and a quest whose goal is met moves on: these only grow from the
+  // restored values (a fresh device starts at level 1, quest 0 and no gold).
+  EXPECT_GE(PlayDataManager::GetLevel(), record->progress[1]);
+  EXPECT_GE(PlayDataManager::GetQuestId(), record->progress[5]);
   EXPECT_GE(PlayDataManager::GetGold(), record->currencies[0]);
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
-
-  if (!wholeRun) return;
-  GTEST_SKIP() << "not reached yet: the quest chain stops at quest 6 (the item screens' pointers) and the player "
-                  "has no arena habit; quest "
-               << quest << ", arena row " << arenaRow.has_value();
-  EXPECT_GE(quest, kQuestPastFirstUnlocks) << "the quest chain stopped before the first menus opened";
-  EXPECT_TRUE(arenaRow.has_value()) << "no duel reached the ranking server";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <string_view>
 
 namespace tv::test {
 namespace {
@@ -19,11 +21,20 @@ std::string Quoted(const std::string& name) {
   return out + "\"";
 }
 
+// A value with its kind: text quoted, reals to every digit, blobs in hex, so that a value stored
+// as another kind, or a real that differs past the digits SQLite prints, still differs.
 std::string Value(sqlite3_stmt* row, int column) {
   static constexpr char kHex[] = "0123456789abcdef";
   switch (sqlite3_column_type(row, column)) {
     case SQLITE_NULL:
       return "NULL";
+    case SQLITE_INTEGER:
+      return std::to_string(sqlite3_column_int64(row, column));
+    case SQLITE_FLOAT: {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(row, column));
+      return text;
+    }
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, column));
       const int size = sqlite3_column_bytes(row, column);
@@ -36,7 +47,10 @@ std::string Value(sqlite3_stmt* row, int column) {
     }
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-      return std::string(text, sqlite3_column_bytes(row, column));
+      std::string out = "'";
+      for (const char c : std::string_view(text ? text : "", sqlite3_column_bytes(row, column)))
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+      return out + "'";
     }
   }
 }

@@ -8,8 +8,8 @@
 
 namespace tv::test {
 
-// Every row of every table of the SQLite file, one line each ("table: value | value"), tables
-// in name order and rows in the order of their values; blobs as hex. A file that cannot be
+// Every row of every table of the SQLite file, one line each ("table: 'text' | 12 | x'0a0b'"),
+// tables in name order and rows in the order of their lines. A file that cannot be
 // opened gives the one line "cannot open <file>".
 std::vector<std::string> DatabaseRows(const std::filesystem::path& file);
 

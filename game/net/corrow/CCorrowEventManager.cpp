@@ -25,7 +25,7 @@ std::optional<NETWORK_EVENT> CCorrowEventManager::dequeue_network_event() {
   return event;
 }
 
-void CCorrowEventManager::enqueue_network_message(std::unique_ptr<CPacket> buffer) {
+void CCorrowEventManager::enqueue_network_message(PooledPacket buffer) {
   std::lock_guard lock(cs_event_);
   network_message_events_.push_back({std::move(buffer), frame_.load(std::memory_order_relaxed)});
 }
@@ -35,12 +35,12 @@ bool CCorrowEventManager::has_message() const {
   return !network_message_events_.empty();
 }
 
-std::unique_ptr<CPacket> CCorrowEventManager::dequeue_network_message() {
+PooledPacket CCorrowEventManager::dequeue_network_message() {
   std::lock_guard lock(cs_event_);
   if (network_message_events_.empty() ||
       network_message_events_.front().frame >= frame_.load(std::memory_order_relaxed))
-    return nullptr;
-  std::unique_ptr<CPacket> packet = std::move(network_message_events_.front().item);
+    return {};
+  PooledPacket packet = std::move(network_message_events_.front().item);
   network_message_events_.pop_front();
   return packet;
 }

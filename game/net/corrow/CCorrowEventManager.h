@@ -31,10 +31,11 @@ class CCorrowEventManager {
   // The oldest event queued before this engine frame; nullopt when there is none.
   std::optional<NETWORK_EVENT> dequeue_network_event();
 
-  void enqueue_network_message(std::unique_ptr<CPacket> buffer);
+  // A received packet; it goes back to the packet pool when its reader is done with it.
+  void enqueue_network_message(PooledPacket buffer);
   bool has_message() const;
-  // The oldest frame queued before this engine frame; null when there is none.
-  std::unique_ptr<CPacket> dequeue_network_message();
+  // The oldest frame queued before this engine frame; empty when there is none.
+  PooledPacket dequeue_network_message();
 
  private:
   template <class T>
@@ -46,7 +47,7 @@ class CCorrowEventManager {
 
   mutable std::mutex cs_event_;
   std::deque<Queued<NETWORK_EVENT>> network_events_;
-  std::deque<Queued<std::unique_ptr<CPacket>>> network_message_events_;
+  std::deque<Queued<PooledPacket>> network_message_events_;
 };
 
 }  // namespace Corrow

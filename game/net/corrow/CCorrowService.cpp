@@ -90,7 +90,7 @@ void CCorrowService::OnDestroy() { QuitDisconnect(); }
 
 void CCorrowService::Update() {
   if (!event_manager_) return;
-  if (std::unique_ptr<CPacket> msg = event_manager_->dequeue_network_message()) {
+  if (PooledPacket msg = event_manager_->dequeue_network_message()) {
     try {
       const std::vector<MessageHandler> handlers = appcallback_on_message_;  // a handler may subscribe more
       for (const MessageHandler& handler : handlers) handler(*msg);

@@ -18,10 +18,16 @@ std::int16_t ReadInt16(const std::uint8_t* bytes) {
 
 CPacket::CPacket() = default;
 
-CPacket::CPacket(const Buffer& buffer, std::shared_ptr<IPeer> owner)
-    : owner_(std::move(owner)), buffer_(buffer), position_(Defines::HEADERSIZE) {
+CPacket::CPacket(const Buffer& buffer, std::shared_ptr<IPeer> owner) : owner_(std::move(owner)), buffer_(buffer) {
+  StartReading();
+}
+
+void CPacket::StartReading() {
+  position_ = Defines::HEADERSIZE;
+  protocol_id_ = 0;
   const int bodyLength = ReadInt16(buffer_.data());
-  if (bodyLength >= 2 && bodyLength + Defines::HEADERSIZE <= PACKSIZE) readLimit_ = bodyLength + Defines::HEADERSIZE;
+  readLimit_ = bodyLength >= 2 && bodyLength + Defines::HEADERSIZE <= PACKSIZE ? bodyLength + Defines::HEADERSIZE
+                                                                                : PACKSIZE;
 }
 
 PooledPacket CPacket::create(std::int16_t protocol_id) {
@@ -73,61 +79,15 @@ void CPacket::push(std::string_view utf8) {
   WriteRaw(utf8.data(), count);
 }
 
-void CPacket::Take(void* out, int size) {
-  if (position_ < 0 || position_ + size > PACKSIZE) {
-    throw PacketReadError("packet read of " + std::to_string(size) + " bytes at " + std::to_string(position_) +
-                          " leaves the buffer");
-  }
-  std::memcpy(out, buffer_.data() + position_, static_cast<size_t>(size));
-  position_ += size;
+void CPacket::ReadLeavesBuffer(int size) const {
+  throw PacketReadError("packet read of " + std::to_string(size) + " bytes at " + std::to_string(position_) +
+                        " leaves the buffer");
 }
 
-std::int16_t CPacket::pop_protocol_id() { return pop_int16(); }
-
-std::uint8_t CPacket::pop_byte() {
-  std::uint8_t v;
-  Take(&v, 1);
-  return v;
-}
-std::int16_t CPacket::pop_int16() {
-  std::int16_t v;
-  Take(&v, 2);
-  return v;
-}
-std::int32_t CPacket::pop_int32() {
-  std::int32_t v;
-  Take(&v, 4);
-  return v;
-}
-std::int64_t CPacket::pop_int64() {
-  std::int64_t v;
-  Take(&v, 8);
-  return v;
-}
-float CPacket::pop_float() {
-  float v;
-  Take(&v, 4);
-  return v;
-}
-double CPacket::pop_double() {
-  double v;
-  Take(&v, 8);
-  return v;
-}
-
-std::string CPacket::pop_string() {
-  const int start = position_;
-  const int count = pop_int16();
-  if (count == 0) return {};
-  // A string may not run past its frame: what lies beyond is not part of the message.
-  if (count < 0 || position_ + count > readLimit_) {
-    position_ = start;
-    throw PacketReadError("packet string of " + std::to_string(count) + " bytes at " + std::to_string(start) +
-                          " runs past the frame's " + std::to_string(readLimit_) + " bytes");
-  }
-  std::string text(reinterpret_cast<const char*>(buffer_.data() + position_), static_cast<size_t>(count));
-  position_ += count;
-  return text;
+void CPacket::StringRunsPastFrame(int start, int count) {
+  position_ = start;
+  throw PacketReadError("packet string of " + std::to_string(count) + " bytes at " + std::to_string(start) +
+                        " runs past the frame's " + std::to_string(readLimit_) + " bytes");
 }
 
 void CPacket::record_size() {

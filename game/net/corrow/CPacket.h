@@ -6,6 +6,7 @@
 // 16-bit byte count followed by their UTF-8 bytes).
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 
 namespace Corrow {
 
+class CMessageResolver;
 class IPeer;
 class PooledPacket;
 
@@ -59,14 +61,27 @@ class CPacket {
 
   // Each read takes its field at position and moves past it. Reading past the end of a
   // received frame yields zeros (and empty strings); leaving the buffer raises PacketReadError.
-  std::int16_t pop_protocol_id();
-  std::uint8_t pop_byte();
-  std::int16_t pop_int16();
-  std::int32_t pop_int32();
-  std::int64_t pop_int64();
-  float pop_float();
-  double pop_double();
-  std::string pop_string();
+  // They are inline: a handler reads every field of every frame through them.
+  std::int16_t pop_protocol_id() { return pop_int16(); }
+  std::uint8_t pop_byte() { return Take<std::uint8_t>(); }
+  std::int16_t pop_int16() { return Take<std::int16_t>(); }
+  std::int32_t pop_int32() { return Take<std::int32_t>(); }
+  std::int64_t pop_int64() { return Take<std::int64_t>(); }
+  float pop_float() { return Take<float>(); }
+  double pop_double() { return Take<double>(); }
+  std::string pop_string() { return std::string(pop_string_view()); }
+  // The same read as pop_string, without a copy: the text stays in this packet's buffer and
+  // the view is valid while the packet lives and is not written to.
+  std::string_view pop_string_view() {
+    const int start = position_;
+    const int count = pop_int16();
+    if (count == 0) return {};
+    // A string may not run past its frame: what lies beyond is not part of the message.
+    if (count < 0 || position_ + count > readLimit_) StringRunsPastFrame(start, count);
+    const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + position_), static_cast<size_t>(count));
+    position_ += count;
+    return text;
+  }
 
   // Writes the body length (position - 2) into the length field; the transport does this on
   // its own copy just before sending.
@@ -77,6 +92,8 @@ class CPacket {
   void overwrite(std::span<const std::uint8_t> source, int position);
 
   const std::shared_ptr<IPeer>& owner() const { return owner_; }
+  // The connection a received packet came from; a pooled packet goes back without one.
+  void set_owner(std::shared_ptr<IPeer> owner) { owner_ = std::move(owner); }
   const Buffer& buffer() const { return buffer_; }
   int position() const { return position_; }
   std::int16_t protocol_id() const { return protocol_id_; }
@@ -84,9 +101,34 @@ class CPacket {
   std::span<const std::uint8_t> frame() const { return {buffer_.data(), static_cast<size_t>(position_)}; }
 
  private:
+  friend class CMessageResolver;  // assembles received frames straight into a packet's buffer
+
   bool Fits(int size) const { return position_ + size < PACKSIZE; }
   void WriteRaw(const void* bytes, int size);
-  void Take(void* out, int size);
+  // Makes this a received packet over the frame its buffer holds: reading starts at the
+  // protocol identifier, and strings may not run past the frame's end.
+  void StartReading();
+  // The same for a frame whose length the caller has checked already (HEADERSIZE + 2 to PACKSIZE).
+  void StartReading(int frame_end) {
+    position_ = Defines::HEADERSIZE;
+    protocol_id_ = 0;
+    readLimit_ = frame_end;
+  }
+
+  template <class T>
+  T Take() {
+    if (position_ < 0 || position_ + static_cast<int>(sizeof(T)) > PACKSIZE) {
+      ReadLeavesBuffer(static_cast<int>(sizeof(T)));
+    }
+    T value;
+    std::memcpy(&value, buffer_.data() + position_, sizeof(T));
+    position_ += static_cast<int>(sizeof(T));
+    return value;
+  }
+  // Out of line, so that the checks in the reads stay small.
+  [[noreturn]] void ReadLeavesBuffer(int size) const;
+  // Puts position back at the string's count, so the frame can be looked at again, and raises.
+  [[noreturn]] void StringRunsPastFrame(int start, int count);
 
   std::shared_ptr<IPeer> owner_;
   Buffer buffer_{};
@@ -95,16 +137,24 @@ class CPacket {
   int readLimit_ = PACKSIZE;  // end of the received frame; strings may not run past it
 };
 
-// A packet lent by the pool. It goes back to the pool when the handle is destroyed (or handed
-// to CPacket::destroy), exactly once; `discard` drops it instead.
+// A packet lent by the pool (or, for a received frame, by ReceivedPackets). It goes back where
+// it came from when the handle is destroyed (or handed to CPacket::destroy), exactly once;
+// `discard` drops it instead.
 class PooledPacket {
  public:
   PooledPacket() = default;
   PooledPacket(PooledPacket&&) noexcept = default;
-  PooledPacket& operator=(PooledPacket&& other) noexcept;
+  PooledPacket& operator=(PooledPacket&& other) noexcept {
+    if (this != &other) {
+      Return();
+      packet_ = std::move(other.packet_);
+      received_ = other.received_;
+    }
+    return *this;
+  }
   PooledPacket(const PooledPacket&) = delete;
   PooledPacket& operator=(const PooledPacket&) = delete;
-  ~PooledPacket();
+  ~PooledPacket() { Return(); }
 
   CPacket* operator->() const { return packet_.get(); }
   CPacket& operator*() const { return *packet_; }
@@ -116,9 +166,15 @@ class PooledPacket {
 
  private:
   friend class CPacketBufferManager;
-  explicit PooledPacket(std::unique_ptr<CPacket> packet) : packet_(std::move(packet)) {}
-  void Return();
+  friend class ReceivedPackets;
+  PooledPacket(std::unique_ptr<CPacket> packet, bool received) : packet_(std::move(packet)), received_(received) {}
+  // Inline, so that an empty handle (moved away, or never filled) costs nothing.
+  void Return() {
+    if (packet_) ReturnToPool();
+  }
+  void ReturnToPool();
   std::unique_ptr<CPacket> packet_;
+  bool received_ = false;  // from ReceivedPackets, not from the pool of outgoing packets
 };
 
 }  // namespace Corrow

@@ -1,5 +1,7 @@
 #include "game/net/corrow/CPacketBufferManager.h"
 
+#include "game/net/corrow/ReceivedPackets.h"
+
 #include <mutex>
 #include <vector>
 
@@ -47,7 +49,7 @@ PooledPacket CPacketBufferManager::pop() {
   if (s.pool.empty()) allocate(s);
   std::unique_ptr<CPacket> packet = std::move(s.pool.back());
   s.pool.pop_back();
-  return PooledPacket(std::move(packet));
+  return PooledPacket(std::move(packet), false);
 }
 
 void CPacketBufferManager::push(PooledPacket packet) { packet.Return(); }
@@ -70,19 +72,12 @@ int CPacketBufferManager::capacity() {
   return s.pool_capacity;
 }
 
-PooledPacket& PooledPacket::operator=(PooledPacket&& other) noexcept {
-  if (this != &other) {
-    Return();
-    packet_ = std::move(other.packet_);
+void PooledPacket::ReturnToPool() {
+  if (received_) {
+    ReceivedPackets::give_back(std::move(packet_));
+  } else {
+    CPacketBufferManager::Return(std::move(packet_));
   }
-  return *this;
-}
-
-PooledPacket::~PooledPacket() { Return(); }
-
-void PooledPacket::Return() {
-  if (packet_) CPacketBufferManager::Return(std::move(packet_));
-  packet_.reset();
 }
 
 }  // namespace Corrow

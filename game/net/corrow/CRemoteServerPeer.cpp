@@ -1,5 +1,7 @@
 #include "game/net/corrow/CRemoteServerPeer.h"
 
+#include "game/net/corrow/ReceivedPackets.h"
+
 namespace Corrow {
 
 std::shared_ptr<CRemoteServerPeer> CRemoteServerPeer::create(std::shared_ptr<CUserToken> token) {
@@ -13,9 +15,16 @@ void CRemoteServerPeer::set_eventmanager(std::weak_ptr<CCorrowEventManager> even
 }
 
 void CRemoteServerPeer::on_message(Const<CPacket::Buffer> buffer) {
+  PooledPacket frame = ReceivedPackets::take();
+  *frame = CPacket(buffer.Value, nullptr);
+  on_received(frame);
+}
+
+void CRemoteServerPeer::on_received(PooledPacket& frame) {
   auto events = corrow_eventmanager_.lock();
   if (!events) return;
-  events->enqueue_network_message(std::make_unique<CPacket>(buffer.Value, shared_from_this()));
+  frame->set_owner(shared_from_this());
+  events->enqueue_network_message(std::move(frame));
 }
 
 void CRemoteServerPeer::on_removed() {

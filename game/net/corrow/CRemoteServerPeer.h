@@ -17,8 +17,11 @@ class CRemoteServerPeer : public IPeer, public std::enable_shared_from_this<CRem
   // The adapter's event manager; when it is gone, frames and events that arrive are dropped.
   void set_eventmanager(std::weak_ptr<CCorrowEventManager> event_manager);
 
-  // Queues a copy of all 1,024 bytes as a received packet owned by this peer.
+  // Queues a copy of all 1,024 bytes as a received packet owned by this peer (for a frame that
+  // arrives as a buffer; the transport hands over the packet itself).
   void on_message(Const<CPacket::Buffer> buffer) override;
+  // Queues the received packet itself, owned by this peer: no copy on the way to the main thread.
+  void on_received(PooledPacket& frame) override;
   // Queues `disconnected`.
   void on_removed() override;
   bool send(const CPacket& msg) override { return token_->send(msg); }

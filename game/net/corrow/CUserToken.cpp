@@ -29,7 +29,7 @@ void CUserToken::receive_completed(const std::error_code& error, std::size_t tra
     return;
   }
   const bool wellFormed = message_resolver_.on_receive(receive_buffer_, 0, static_cast<int>(transferred),
-                                                       [this](Const<CPacket::Buffer> frame) { on_message(frame); });
+                                                       [this](PooledPacket& frame) { on_message(frame); });
   if (!wellFormed) {
     tv::Log::Error("Frame with body length " + std::to_string(message_resolver_.bad_length()) + " from " +
                    socket_->RemoteText() + " breaks the protocol; closing the connection");
@@ -43,14 +43,14 @@ void CUserToken::receive_completed(const std::error_code& error, std::size_t tra
   });
 }
 
-void CUserToken::on_message(Const<CPacket::Buffer> buffer) {
+void CUserToken::on_message(PooledPacket& frame) {
   std::shared_ptr<IPeer> peer;
   {
     std::lock_guard lock(peer_mutex_);
     peer = peer_;
   }
   if (peer) {
-    peer->on_message(buffer);
+    peer->on_received(frame);
   } else {
     tv::Log::Warning("Frame from " + socket_->RemoteText() + " dropped: the connection has no owner");
   }

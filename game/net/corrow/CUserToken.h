@@ -43,7 +43,7 @@ class CUserToken : public std::enable_shared_from_this<CUserToken> {
 
  private:
   void receive_completed(const std::error_code& error, std::size_t transferred);
-  void on_message(Const<CPacket::Buffer> buffer);
+  void on_message(PooledPacket& frame);
   void on_removed();
   void start_send();  // holds cs_sending_queue
   void process_send(const std::error_code& error, std::size_t transferred);

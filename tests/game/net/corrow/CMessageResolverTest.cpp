@@ -15,6 +15,9 @@ using corrowtest::Concat;
 using corrowtest::Frame;
 
 struct Collected {
+  // Take each packet away, as the game's peer does, and drop it at once: the next frame is then
+  // assembled in a packet from the pool that still holds the old bytes.
+  bool takePackets = false;
   std::vector<Bytes> frames;      // each frame's own bytes
   std::vector<CPacket::Buffer> buffers;  // the whole buffer as handed over
 };
@@ -25,10 +28,15 @@ bool Feed(CMessageResolver& resolver, const std::vector<Bytes>& chunks, Collecte
     // The chunk sits at an offset inside a larger receive buffer, as a receive record has it.
     Bytes record(3, 0xEE);
     record.insert(record.end(), chunk.begin(), chunk.end());
-    const bool ok = resolver.on_receive(record, 3, static_cast<int>(chunk.size()), [&](Const<CPacket::Buffer> f) {
-      const int length = (f.Value[0] | (f.Value[1] << 8)) + 2;
-      out.frames.emplace_back(f.Value.begin(), f.Value.begin() + length);
-      out.buffers.push_back(f.Value);
+    const bool ok = resolver.on_receive(record, 3, static_cast<int>(chunk.size()), [&](PooledPacket& f) {
+      EXPECT_EQ(f->position(), 2);  // reading starts at the protocol identifier
+      const CPacket::Buffer& b = f->buffer();
+      const int length = (b[0] | (b[1] << 8)) + 2;
+      out.frames.emplace_back(b.begin(), b.begin() + length);
+      out.buffers.push_back(b);
+      if (out.takePackets) {
+        PooledPacket taken = std::move(f);
+      }
     });
     if (!ok) return false;
   }
@@ -78,20 +86,24 @@ TEST(CMessageResolver, EveryFrameIsHandedOverZeroBeyondItsEnd) {
   const Bytes longFrame = Frame(5, Filled(600, 0xFF));
   const Bytes shortFrame = Frame(6, {1});
   const Bytes middleFrame = Frame(7, Filled(40, 0xFF));
-  CMessageResolver resolver;
-  Collected got;
-  // The short frame arrives in two chunks, so part of it sits over the long frame's bytes.
-  const Bytes stream = Concat({longFrame, shortFrame, middleFrame, shortFrame});
-  const size_t cut = longFrame.size() + 1;
-  ASSERT_TRUE(Feed(resolver, {Bytes(stream.begin(), stream.begin() + cut), Bytes(stream.begin() + cut, stream.end())},
-                   got));
-  ASSERT_EQ(got.buffers.size(), 4u);
-  const std::vector<Bytes> expected = {longFrame, shortFrame, middleFrame, shortFrame};
-  for (size_t i = 0; i < got.buffers.size(); ++i) {
-    SCOPED_TRACE("frame " + std::to_string(i));
-    Bytes whole = expected[i];
-    whole.resize(1024, 0);
-    EXPECT_EQ(Bytes(got.buffers[i].begin(), got.buffers[i].end()), whole);
+  for (const bool takePackets : {false, true}) {
+    SCOPED_TRACE(takePackets ? "packets taken" : "packets left in place");
+    CMessageResolver resolver;
+    Collected got;
+    got.takePackets = takePackets;
+    // The short frame arrives in two chunks, so part of it sits over the long frame's bytes.
+    const Bytes stream = Concat({longFrame, shortFrame, middleFrame, shortFrame});
+    const size_t cut = longFrame.size() + 1;
+    ASSERT_TRUE(Feed(resolver,
+                     {Bytes(stream.begin(), stream.begin() + cut), Bytes(stream.begin() + cut, stream.end())}, got));
+    ASSERT_EQ(got.buffers.size(), 4u);
+    const std::vector<Bytes> expected = {longFrame, shortFrame, middleFrame, shortFrame};
+    for (size_t i = 0; i < got.buffers.size(); ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      Bytes whole = expected[i];
+      whole.resize(1024, 0);
+      EXPECT_EQ(Bytes(got.buffers[i].begin(), got.buffers[i].end()), whole);
+    }
   }
 }
 
