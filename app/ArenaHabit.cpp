@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
@@ -13,15 +14,7 @@ constexpr double kVisitEvery = 50.0;
 constexpr double kReplyPatience = 5.0;
 constexpr double kGlanceEvery = 0.5;
 
-tv::Button* Pressable(std::string_view name, std::string_view parent = {}) {
-  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
-    const tv::GameObject& object = button->gameObject();
-    if (object.name != name || !button->IsInteractable()) continue;
-    if (!parent.empty() && !(object.parent() && object.parent()->name == parent)) continue;
-    return button;
-  }
-  return nullptr;
-}
+using habit_look::Pressable;
 
 // The shop's duel tickets: the fourth row of the ticket shop on its gem page.
 constexpr const char* kShopMenu = "MenuBtn3";

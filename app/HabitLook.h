@@ -12,6 +12,17 @@ inline constexpr std::string_view kPointer = "QuestClicker";
 
 inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// A shown, pressable button by name, under a parent named `parent` when one is given.
+inline tv::Button* Pressable(std::string_view name, std::string_view parent = {}) {
+  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
+    const tv::GameObject& object = button->gameObject();
+    if (object.name != name || !button->IsInteractable()) continue;
+    if (!parent.empty() && !(object.parent() && object.parent()->name == parent)) continue;
+    return button;
+  }
+  return nullptr;
+}
+
 // The pointer lying on `control`, whether or not it shows; nullptr when there is none.
 inline tv::Button* PointerOn(const tv::GameObject& control) {
   for (tv::GameObject* child : control.children())

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
@@ -12,18 +13,8 @@ namespace {
 constexpr double kVisitEvery = 45.0;
 constexpr int kSoulEvery = 3;
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-// A shown, pressable button by name, under a parent named `parent` when one is given.
-tv::Button* Pressable(std::string_view name, std::string_view parent = {}) {
-  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
-    const tv::GameObject& object = button->gameObject();
-    if (object.name != name || !button->IsInteractable()) continue;
-    if (!parent.empty() && !(object.parent() && object.parent()->name == parent)) continue;
-    return button;
-  }
-  return nullptr;
-}
+using habit_look::Pressable;
+using habit_look::StartsWith;
 
 // The last pressable soul-tower step tab: the highest step open.
 tv::Button* HighestOpenStep() {

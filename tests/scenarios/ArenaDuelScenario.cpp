@@ -35,6 +35,7 @@
 #include "platform/services/SignIn.h"
 #include "platform/settings/Settings.h"
 #include "server/online/GameServers.h"
+#include "tests/scenarios/LoopbackServersScenario.h"
 #include "tests/scenarios/SignedInDevice.h"
 
 namespace {
@@ -50,28 +51,15 @@ constexpr double kUntilTheHabitPresses = 130.0;
 constexpr std::size_t kSnapshotBytes = 3 + 4 + 8 * 8 + 4 + 4;
 constexpr std::int64_t kStartRating = 1000;
 
-class ArenaDuelScenario : public ::testing::Test {
+class ArenaDuelScenario : public scenario::LoopbackServersScenario {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) / ("tolvarin_arena_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "servers");
-    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
-    tv::Device::ClearQuitRequest();
     tv::Random::SetSource(&random);
-    RegisterGameScenes();
-    ASSERT_TRUE(servers.Start(folder / "servers", {}));
+    StartServers("arena");
   }
   void TearDown() override {
-    runtime.reset();
-    tv::Prefs().CloseWithoutSave();
-    tv::Prefs().DeleteAll();
-    servers.Stop();
-    tv::net::WaitForTrafficSettled(5s);
-    tv::SetCurrentSettings(tv::Settings::Defaults());
+    LoopbackServersScenario::TearDown();
     tv::Random::SetSource(nullptr);
-    tv::Device::ClearSystemLanguageOverride();
-    fs::remove_all(folder);
   }
 
   // A device signed in to its own account on an earlier run, with a nickname, in the battle
@@ -101,17 +89,9 @@ class ArenaDuelScenario : public ::testing::Test {
         << "the ranking client registers";
     return sn;
   }
-  void Frame() {
-    runtime->Step(tv::Runtime::kDefaultStep);
+  void AfterFrame() override {
     simulated += tv::Runtime::kDefaultStep;
-    ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-    servers.Poll(runtime->unscaledTime());
-    ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
     thumb(simulated);
-  }
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 64) && !done(); ++i) Frame();
-    return done();
   }
 
   static bool InDuel() {
@@ -165,11 +145,8 @@ class ArenaDuelScenario : public ::testing::Test {
   }
   static std::int64_t RatingAfter(bool won) { return kStartRating + (won ? 20 : -10); }
 
-  fs::path folder;
   tv::SeededRandom random{20261226};
   std::mt19937_64 habitRandom{19};
-  tv::server::GameServers servers;
-  std::unique_ptr<tv::Runtime> runtime;
   std::optional<tolvarin::ArenaHabit> habit;
   std::function<void(double)> thumb;  // what presses the screen after each frame
   double simulated = 0.0;

@@ -27,6 +27,7 @@
 #include "platform/services/SignIn.h"
 #include "platform/settings/Settings.h"
 #include "server/online/GameServers.h"
+#include "tests/scenarios/LoopbackServersScenario.h"
 #include "tests/game/coupon/CouponTestCodes.h"
 
 namespace {
@@ -36,47 +37,18 @@ namespace fs = std::filesystem;
 
 const std::string kUsed = "You already used a coupon";
 
-class CouponScenario : public ::testing::Test {
+class CouponScenario : public scenario::LoopbackServersScenario {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) / ("tolvarin_coupon_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "servers");
-    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
-    tv::Device::ClearQuitRequest();
-    RegisterGameScenes();
-    ASSERT_TRUE(servers.Start(folder / "servers", {}));
-    tv::Settings settings = tv::Settings::Defaults();
-    const tv::server::GameServerPorts ports = servers.ports();
-    settings.serverPorts = {ports.login, ports.data, ports.ranking, ports.chat};
+    StartServers("coupon");
+    if (HasFatalFailure()) return;
+    tv::Settings settings = SettingsForServers();
     tv::SetCurrentSettings(settings);
     tv::Prefs().CloseWithoutSave();
     ASSERT_TRUE(tv::Prefs().Open(folder / "device.db"));
     runtime = std::make_unique<tv::Runtime>();
   }
-  void TearDown() override {
-    runtime.reset();
-    tv::Prefs().CloseWithoutSave();
-    tv::Prefs().DeleteAll();
-    servers.Stop();
-    tv::net::WaitForTrafficSettled(5s);
-    tv::SetCurrentSettings(tv::Settings::Defaults());
-    tv::Device::ClearSystemLanguageOverride();
-    fs::remove_all(folder);
-  }
 
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      runtime->Step(tv::Runtime::kDefaultStep);
-      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-      servers.Poll(runtime->unscaledTime());
-      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-    }
-  }
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 64) && !done(); ++i) Step(1);
-    return done();
-  }
   static bool Connected() {
     return tv::SceneManager::ActiveSceneName() == kGameSceneName && DataServer::current && DataServer::current->IsConnecting;
   }
@@ -116,9 +88,6 @@ class CouponScenario : public ::testing::Test {
     tv::Input::Click(ButtonNamed(coupon.gameObject(), "CouponBtn"));
   }
 
-  fs::path folder;
-  tv::server::GameServers servers;
-  std::unique_ptr<tv::Runtime> runtime;
   const std::vector<std::string> codes = coupontest::SmallCodeSet(4, 2025);
 };
 

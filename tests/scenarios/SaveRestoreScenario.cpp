@@ -21,36 +21,20 @@
 #include "platform/services/SignIn.h"
 #include "platform/settings/Settings.h"
 #include "server/online/GameServers.h"
+#include "tests/scenarios/LoopbackServersScenario.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class SaveRestoreScenario : public ::testing::Test {
+class SaveRestoreScenario : public scenario::LoopbackServersScenario {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) / ("tolvarin_restore_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "servers");
-    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
-    tv::Device::ClearQuitRequest();
-    RegisterGameScenes();
-    ASSERT_TRUE(servers.Start(folder / "servers", {}));
-    tv::Settings settings = tv::Settings::Defaults();
-    const tv::server::GameServerPorts ports = servers.ports();
-    settings.serverPorts = {ports.login, ports.data, ports.ranking, ports.chat};
+    StartServers("restore");
+    if (HasFatalFailure()) return;
+    tv::Settings settings = SettingsForServers();
     tv::SetCurrentSettings(settings);
-  }
-  void TearDown() override {
-    runtime.reset();
-    tv::Prefs().CloseWithoutSave();
-    tv::Prefs().DeleteAll();
-    servers.Stop();
-    tv::net::WaitForTrafficSettled(5s);
-    tv::SetCurrentSettings(tv::Settings::Defaults());
-    tv::Device::ClearSystemLanguageOverride();
-    fs::remove_all(folder);
   }
 
   // A new device: an empty store of its own, nobody signed in, the boot scene.
@@ -62,18 +46,6 @@ class SaveRestoreScenario : public ::testing::Test {
     runtime = std::make_unique<tv::Runtime>();
     tv::SceneManager::LoadScene(kBootSceneName);
   }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      runtime->Step(tv::Runtime::kDefaultStep);
-      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-      servers.Poll(runtime->unscaledTime());
-      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-    }
-  }
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 64) && !done(); ++i) Step(1);
-    return done();
-  }
   static bool InBattleScene() { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }
   // "Gold …  Gems …  Clover …  Lv.…  Stage …": the progress part of the status line.
   static std::string Progress() {
@@ -81,9 +53,6 @@ class SaveRestoreScenario : public ::testing::Test {
     return line.substr(0, line.find("  ("));
   }
 
-  fs::path folder;
-  tv::server::GameServers servers;
-  std::unique_ptr<tv::Runtime> runtime;
 };
 
 TEST_F(SaveRestoreScenario, SecondDeviceOfTheAccountGetsTheRecordBack) {

@@ -27,25 +27,19 @@
 #include "platform/services/SignIn.h"
 #include "platform/settings/Settings.h"
 #include "server/online/GameServers.h"
+#include "tests/scenarios/LoopbackServersScenario.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class ShopScenario : public ::testing::Test {
+class ShopScenario : public scenario::LoopbackServersScenario {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) / ("tolvarin_shop_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "servers");
-    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
-    tv::Device::ClearQuitRequest();
-    RegisterGameScenes();
-    ASSERT_TRUE(servers.Start(folder / "servers", {}));
-    tv::Settings settings = tv::Settings::Defaults();
-    const tv::server::GameServerPorts ports = servers.ports();
-    settings.serverPorts = {ports.login, ports.data, ports.ranking, ports.chat};
+    StartServers("shop");
+    if (HasFatalFailure()) return;
+    tv::Settings settings = SettingsForServers();
     settings.allowTestPurchases = true;
     settings.adsOutcome = "finished";
     tv::SetCurrentSettings(settings);
@@ -55,37 +49,12 @@ class ShopScenario : public ::testing::Test {
     runtime = std::make_unique<tv::Runtime>();
     tv::SceneManager::LoadScene(kBootSceneName);
   }
-  void TearDown() override {
-    runtime.reset();
-    tv::Prefs().CloseWithoutSave();
-    tv::Prefs().DeleteAll();
-    servers.Stop();
-    tv::net::WaitForTrafficSettled(5s);
-    tv::SetCurrentSettings(tv::Settings::Defaults());
-    tv::Device::ClearSystemLanguageOverride();
-    fs::remove_all(folder);
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      runtime->Step(tv::Runtime::kDefaultStep);
-      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-      servers.Poll(runtime->unscaledTime());
-      ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
-    }
-  }
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 64) && !done(); ++i) Step(1);
-    return done();
-  }
   static tv::Button* ShownButton(const std::string& name) {
     for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
       if (button->gameObject().name == name && button->IsInteractable()) return button;
     return nullptr;
   }
 
-  fs::path folder;
-  tv::server::GameServers servers;
-  std::unique_ptr<tv::Runtime> runtime;
 };
 
 TEST_F(ShopScenario, APurchaseIsReportedAndTheAdBuffSpeedsTheHeroUp) {
