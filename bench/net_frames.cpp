@@ -157,14 +157,14 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const auto copy = reporter.seconds.find("BM_Memcpy");
   if (copy == reporter.seconds.end() || copy->second <= 0) return 0;
-  const auto print = [&](const char* name, const char* what) {
+  const auto print = [&](const char* name, const char* what, const char* goal) {
     const auto it = reporter.seconds.find(name);
     if (it != reporter.seconds.end()) {
-      std::printf("%s: %.2fx the time of memcpy of the same bytes (goal: within 2x)\n", what, it->second / copy->second);
+      std::printf("%s: %.2fx the time of memcpy of the same bytes (%s)\n", what, it->second / copy->second, goal);
     }
   };
-  print("BM_ReassembleAndDecode", "reassembly and decode");
-  print("BM_Reassemble", "reassembly alone");
-  print("BM_ReassembleHandOverAndDecode", "with the hand-over queue (no goal of its own)");
+  print("BM_ReassembleAndDecode", "reassembly and decode", "goal: within 2x");
+  print("BM_Reassemble", "reassembly alone", "goal: within 2x");
+  print("BM_ReassembleHandOverAndDecode", "with the hand-over queue", "no goal of its own");
   return 0;
 }
