@@ -60,6 +60,17 @@ void BM_Memcpy(benchmark::State& state) {
 // fields are read as a handler reads them (the text as the chat window takes it, a view into the
 // packet), and the packet goes back to the pool when the handler is done. Only the hand-over
 // queue between the socket thread and the main thread is left out: it is measured below.
+// Every field of a frame read the way its handler reads it; the sum keeps the reads alive.
+std::uint64_t ReadFields(Corrow::CPacket& msg) {
+  std::uint64_t sum = static_cast<std::uint64_t>(msg.pop_protocol_id());
+  sum += static_cast<std::uint64_t>(msg.pop_int32());
+  sum += static_cast<std::uint64_t>(msg.pop_int64());
+  const std::string_view text = msg.pop_string_view();
+  sum += text.size() + static_cast<std::uint8_t>(text.back());
+  sum += msg.pop_byte();
+  return sum;
+}
+
 void BM_ReassembleAndDecode(benchmark::State& state) {
   const auto& stream = Stream();
   Corrow::CMessageResolver resolver;
@@ -70,12 +81,7 @@ void BM_ReassembleAndDecode(benchmark::State& state) {
       resolver.on_receive(stream, static_cast<int>(offset), kReceiveChunk, [&](Corrow::PooledPacket& frame) {
         Corrow::PooledPacket msg = std::move(frame);
         msg->set_owner(connection);
-        checksum += static_cast<std::uint64_t>(msg->pop_protocol_id());
-        checksum += static_cast<std::uint64_t>(msg->pop_int32());
-        checksum += static_cast<std::uint64_t>(msg->pop_int64());
-        const std::string_view text = msg->pop_string_view();
-        checksum += text.size() + static_cast<std::uint8_t>(text.back());
-        checksum += msg->pop_byte();
+        checksum += ReadFields(*msg);
       });
     }
     benchmark::DoNotOptimize(checksum);
@@ -98,12 +104,7 @@ void BM_ReassembleHandOverAndDecode(benchmark::State& state) {
                           [&](Corrow::PooledPacket& frame) { peer->on_received(frame); });
       Corrow::CCorrowEventManager::begin_frame();  // what arrived is the next engine frame's to take
       while (Corrow::PooledPacket msg = events->dequeue_network_message()) {
-        checksum += static_cast<std::uint64_t>(msg->pop_protocol_id());
-        checksum += static_cast<std::uint64_t>(msg->pop_int32());
-        checksum += static_cast<std::uint64_t>(msg->pop_int64());
-        const std::string_view text = msg->pop_string_view();
-        checksum += text.size() + static_cast<std::uint8_t>(text.back());
-        checksum += msg->pop_byte();
+        checksum += ReadFields(*msg);
       }
     }
     benchmark::DoNotOptimize(checksum);
