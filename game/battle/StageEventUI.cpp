@@ -4,6 +4,7 @@
 #include "game/battle/PVPResultWindow.h"
 #include "game/battle/PlayerNetWork.h"
 #include "game/battle/Playermovement.h"
+#include "game/battle/StageUIInfo.h"
 #include "game/net/RankDayRewardWin.h"
 #include "game/net/RankServer.h"
 #include "game/shell/ObjSoundPlayer.h"
@@ -51,6 +52,9 @@ void StageEventUI::SetPVPPlayer(PlayerNetWork* _pvpPlayer) {
 void StageEventUI::OpenPVPWindow(int IsWin) {
   if (PVPOpen) return;
   PVPOpen = true;
+  // The duel is over, whatever its verdict: its clock stops, so no later time-out restarts the
+  // stage around a hero who was stopped by his death.
+  if (StageUIInfo::current) StageUIInfo::current->TimerEnd();
   bool won = false;
   switch (IsWin) {
     case 0:

@@ -220,7 +220,12 @@ void StageUIInfo::TimeOut() {
   if (kind == STAGETYPE::DEMON) {
     if (StageEventUI::current) StageEventUI::current->OpenDemonWindow();
     if (Playermovement::current) Playermovement::current->stopPlayer();
-  } else if (kind != STAGETYPE::PVP && ObjSoundPlayer::current) {
+  } else if (kind == STAGETYPE::PVP) {
+    // Both fighters stand stopped under the arena result: like the demon result, it leaves them
+    // on a cleared map, or the restarted stage's monsters would kill the hero as a normal death
+    // and cost a stage level while the result is read.
+    if (ObjectSpawner::current) ObjectSpawner::current->ClearMap();
+  } else if (ObjSoundPlayer::current) {
     ObjSoundPlayer::current->SoundPlay(SOUNDNAME::GAMEOVER, 1.0f);
   }
   if (BGMPlayer::current) BGMPlayer::current->PlayStop();

@@ -177,6 +177,39 @@ TEST_F(ArenaTest, ResultWindowTextsAndClearedStage) {
   }
 }
 
+// However a duel ends, the result may be read at leisure: no monster of the stage that follows
+// finds a stopped hero, so no normal-stage death takes a level away.
+enum class DuelEnd { TimeOut, HeroDeath };
+class DuelEndTest : public ArenaTest, public testing::WithParamInterface<DuelEnd> {};
+
+TEST_P(DuelEndTest, AResultLeftOpenForTwoMinutesKeepsTheStageLevel) {
+  Start(40);
+  PlayDataManager::AddPVPTicketCount(1);
+  // An opponent that can neither fall nor strike within the limit.
+  PVPINFO record = Record("Rival", 4);
+  record.myHp = 1e15;
+  record.TotalDamage = 0.0;
+  record.skid.clear();
+  record.sklv.clear();
+  EntryWindow().PVPStart(&record);
+  RunSeconds(5.0);
+  ASSERT_EQ(Director().GetStageMode(), STAGETYPE::PVP);
+  if (GetParam() == DuelEnd::HeroDeath)
+    HeroHealth().OnDamage(HeroHealth().GetMaxHp() * 2.0);
+  else
+    RunSeconds(30.0);  // the opponent keeps more hit points than the hero has
+  EXPECT_EQ(TextOf(Result().TitleText), Msg(PVPResultWindow::kDefeatMsg));
+  ASSERT_TRUE(Shown(StageEventUI::current->PVPResultWindow));
+  EXPECT_TRUE(Hero().IsStopped());
+  RunSeconds(120.0);
+  EXPECT_EQ(PlayDataManager::GetStageLevel(), 40);
+  EXPECT_FALSE(StageEventUI::current->GetDieWindowActive());
+  EXPECT_EQ(Director().LiveMonsterCount(), 0);
+  EXPECT_TRUE(Shown(StageEventUI::current->PVPResultWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, DuelEndTest, testing::Values(DuelEnd::TimeOut, DuelEnd::HeroDeath));
+
 TEST(ArenaRecordTest, AFreshRecordHoldsTheDefaults) {
   const PVPINFO info;
   EXPECT_EQ(info.skinIndex, 1);
