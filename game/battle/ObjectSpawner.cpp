@@ -71,6 +71,9 @@ void ObjectSpawner::StageStart(STAGETYPE _StageMode, int _StageLevel) {
 // A kill can bring a stage start (and so this) from inside a hit or the spawn loop: the list is
 // taken out first, and entries destroyed meanwhile are skipped.
 void ObjectSpawner::ClearMap() {
+  // Whatever ends a demon hunt clears its demon away, so the score is taken here first: the
+  // damage dealt since the panel's last refresh counts too.
+  DemonScoreRefresh();
   std::vector<tv::Handle<tv::GameObject>> spawned;
   spawned.swap(SpawnObjectList);
   for (const auto& monster : spawned)

@@ -210,9 +210,6 @@ void StageUIInfo::Update() {
 void StageUIInfo::TimeOut() {
   const STAGETYPE kind = StageModeInForce();
   if (kind == STAGETYPE::PVP && StageEventUI::current) StageEventUI::current->OpenPVPWindow(2);
-  // The hunt's score is taken before the restart clears the demon away, so the damage dealt
-  // since the panel's last refresh is not lost.
-  if (kind == STAGETYPE::DEMON && ObjectSpawner::current) ObjectSpawner::current->DemonScoreRefresh();
   RestartNormalStage();
   ++MonsterKillCount;
   Killsliderrefresh();

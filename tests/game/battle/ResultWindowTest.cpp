@@ -146,6 +146,31 @@ TEST_F(ResultWindowTest, SoulTowerClearOpensTheRouletteForTheLevelBeaten) {
   tv::Random::SetSource(&seeded);
 }
 
+// The hunt nearly always ends with the hero's death: the hits landed since the score panel's
+// last refresh still count towards the score, its red gems and the best score.
+TEST_F(ResultWindowTest, AHuntEndedByTheHerosDeathScoresEveryHit) {
+  Open(7);
+  DemonResultWindow* window = stage_select::BuildDemonResultWindow(canvas);
+  ASSERT_NE(window, nullptr);
+  Director().StageStart(STAGETYPE::DEMON, 1);
+  Hud().BossDemonSpawn();
+  ASSERT_EQ(Director().SpawnObjectList.size(), 1u);
+  tv::GameObject* demon = Director().SpawnObjectList[0].Get();
+  demon->GetComponent<EnemyAI>()->SetEnabled(false);
+  Step();
+  Health(demon).OnDamage(1000.0);
+  RunSeconds(0.5);
+  ASSERT_DOUBLE_EQ(PlayDataManager::GetCurretScore(), 1000.0) << "the panel's refresh took the first hit";
+  Health(demon).OnDamage(234.0);
+  HeroHealth().OnDamage(HeroHealth().GetMaxHp() * 2.0);
+  ASSERT_TRUE(window->gameObject().activeSelf());
+  EXPECT_DOUBLE_EQ(PlayDataManager::GetCurretScore(), 1234.0);
+  EXPECT_DOUBLE_EQ(PlayDataManager::GetBestScore(), 1234.0);
+  RunSeconds(3.0);
+  EXPECT_EQ(window->CurrentScore->text, data->fDoubleToStringNumber(1234.0));
+  EXPECT_EQ(window->HighScoreText->text, data->fDoubleToStringNumber(1234.0));
+}
+
 struct DemonCase {
   double score, oldBest, redGems;
 };
