@@ -15,10 +15,11 @@ void SetPortrait(const tv::Handle<tv::Image>& image, int skin) {
 void BattleVSUIWindow::OnStartWindow(const std::string& name, std::uint8_t skinindex, tv::GameObject* obj) {
   Enemyplayerobj = obj ? obj->handle() : tv::Handle<tv::GameObject>();
   if (PvpMeinfo)
-    PvpMeinfo->text = tv::text::FormatInt(PlayDataManager::GetPVPRanking() + 1) + "." + PlayDataManager::GetUserName();
+    PvpMeinfo->text =
+        tv::text::FormatInt(PlayDataManager::GetPVPRanking() + 1) + "." + tv::EscapeMarkup(PlayDataManager::GetUserName());
   SetPortrait(PvpMeimage, PlayDataManager::GetCurrentSkinIndex() & 0xFF);
   SetPortrait(PvpOtherimage, skinindex);
-  if (PvpOtherinfo) PvpOtherinfo->text = name;
+  if (PvpOtherinfo) PvpOtherinfo->text = tv::EscapeMarkup(name);
   gameObject().SetActive(true);
   if (obj) obj->SetActive(false);
   CancelInvoke("WindowEnd");

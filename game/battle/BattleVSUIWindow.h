@@ -21,6 +21,7 @@ class BattleVSUIWindow : public tv::Component {
   tv::Handle<tv::Image> PvpOtherimage;
   tv::Handle<tv::GameObject> Enemyplayerobj;
 
+  // `name` is plain text, the opponent's nameplate as it is to be read.
   void OnStartWindow(const std::string& name, std::uint8_t skinindex, tv::GameObject* obj);
   void WindowEnd();
 };

@@ -73,15 +73,16 @@ void PlayerNetWork::Init(const PVPINFO& info) {
   recvinfo = info;
   DefaultSetting();
   nameplate_ = tv::text::FormatInt(info.ranking + 1) + "." + info.name.value_or(std::string());
-  if (NameText) NameText->text = nameplate_;
+  // The name is another player's typing: it must show as typed, never restyle a label.
+  if (NameText) NameText->text = tv::EscapeMarkup(nameplate_);
 }
 
 void PlayerNetWork::InitAI() {
   recvinfo = arena::GeneratedSnapshot();
   DefaultSetting();
   nameplate_ = "?." + GetRandName();
-  if (NameText) NameText->text = nameplate_;
-  if (StageUIInfo::current) StageUIInfo::current->SetMainStageText(nameplate_);
+  if (NameText) NameText->text = tv::EscapeMarkup(nameplate_);
+  if (StageUIInfo::current) StageUIInfo::current->SetMainStageText(tv::EscapeMarkup(nameplate_));
 }
 
 void PlayerNetWork::DefaultSetting() {

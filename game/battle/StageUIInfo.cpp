@@ -172,7 +172,8 @@ void StageUIInfo::PVPCharSpawn(const PVPINFO* _recvinfo) {
   LimitTimer(kPvpLimit);
   HideBossButton();
   SetBossText(Msg(kMsgPvp));
-  if (_recvinfo) SetTitle(tv::text::FormatInt(_recvinfo->ranking) + "." + _recvinfo->name.value_or(std::string()));
+  if (_recvinfo)
+    SetTitle(tv::text::FormatInt(_recvinfo->ranking) + "." + tv::EscapeMarkup(_recvinfo->name.value_or(std::string())));
   if (StageEventUI::current) StageEventUI::current->OpenStageWindow(0, Msg(kMsgPvp));
   if (ObjectSpawner::current) ObjectSpawner::current->PVPCharSpawn(STAGETYPE::PVP, _recvinfo);
   if (PetManager::current) PetManager::current->PetReset();

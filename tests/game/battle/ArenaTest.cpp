@@ -143,6 +143,40 @@ TEST_F(ArenaTest, VersusIntroHidesTheServerOpponentForThreeSecondsThenItCastsIts
   EXPECT_GT(opponent->skillcoolTimeArray[0], 0.0f);
 }
 
+// Names are other players' typing (and the own one is the player's): every label of the duel
+// shows them as typed, so markup in a name can neither hide nor blow up any text.
+TEST_F(ArenaTest, NamesWithMarkupShowAsTypedOnEveryLabelOfTheDuel) {
+  Start(1);
+  FreezeHero();
+  const std::string rival = "<color=#00000000>Rival</color><size=400>X</size>&amp;";
+  const std::string own = "<size=1>Me</size>";
+  PlayDataManager::SetUserName(own);
+  PlayDataManager::SetPVPRanking(2);
+  PlayDataManager::AddPVPTicketCount(1);
+  const PVPINFO record = Record(rival, 4);
+  EntryWindow().PVPStart(&record);
+  ASSERT_NE(Opponent(), nullptr);
+  const struct {
+    const char* label;
+    const tv::Text* text;
+    std::string shown;
+  } labels[] = {
+      {"nameplate", Opponent()->NameText.Get(), "5." + rival},
+      {"versus, opponent", Versus().PvpOtherinfo.Get(), "5." + rival},
+      {"versus, own", Versus().PvpMeinfo.Get(), "3." + own},
+      {"stage title", Hud().StageUIText.Get(), "4." + rival},
+  };
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.label);
+    ASSERT_NE(l.text, nullptr);
+    EXPECT_EQ(l.text->PlainText(), l.shown);
+    const std::vector<tv::TextRun> runs = l.text->Runs();
+    EXPECT_EQ(runs.size(), 1u) << "one run in the label's own colour and size";
+    if (!runs.empty()) EXPECT_EQ(runs[0].color, l.text->color);
+  }
+  EXPECT_EQ(Opponent()->GetPlayerName(), "5." + rival) << "the nameplate itself stays plain text";
+}
+
 TEST_F(ArenaTest, AGeneratedOpponentIsNamedFromTheListAndTitlesTheStage) {
   Start(1);
   FreezeHero();
