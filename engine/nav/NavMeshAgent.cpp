@@ -55,8 +55,12 @@ void NavMeshAgent::Warp(Vector3 position) {
 
 void NavMeshAgent::Advance(float deltaTime) {
   velocity_ = Vector3::zero();
+  Vector3 p = transform().position();
+  if (p.y != kGroundHeight) {
+    p.y = kGroundHeight;
+    transform().SetPosition(p);
+  }
   if (!hasPath_ || isStopped || !(deltaTime > 0.0f) || !(speed > 0.0f)) return;
-  const Vector3 p = transform().position();
   const Vector3 flat{destination_.x - p.x, 0.0f, destination_.z - p.z};
   const float remaining = flat.magnitude();
   const float travel = remaining - std::max(0.0f, stoppingDistance);

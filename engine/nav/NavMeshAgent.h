@@ -1,8 +1,10 @@
 #pragma once
 // Walks its object to a destination in a straight line over the ground plane, once per frame
-// in the navigation phase, at `speed` units per second of game time. The height of the object
-// is kept (destinations are compared on x and z only); there is no mesh, no avoidance and no
-// acceleration. It stops once it is within stoppingDistance, and stands while isStopped.
+// in the navigation phase, at `speed` units per second of game time. The object stands on the
+// ground plane (height kGroundHeight): whatever lifted or lowered it, each step puts it back
+// there, walking or not; destinations are compared on x and z only. There is no mesh, no
+// avoidance and no acceleration. It stops once it is within stoppingDistance, and stands while
+// isStopped.
 // The agent does not turn its object unless updateRotation is set: the game turns its
 // characters itself. A disabled, hidden or destroyed agent neither walks nor takes a destination.
 #include "engine/core/Component.h"
@@ -12,6 +14,8 @@ namespace tv {
 
 class NavMeshAgent : public Component {
  public:
+  static constexpr float kGroundHeight = 0.0f;
+
   float speed = 3.5f;
   float stoppingDistance = 0.0f;
   bool isStopped = false;

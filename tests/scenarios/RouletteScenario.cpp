@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/battle/ObjectSpawner.h"
 #include "game/meta/Roulette.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/SystemMsg.h"
@@ -61,6 +62,9 @@ TEST(RouletteScenario, ASoulTowerClearOpensTheRouletteThePlayerSpinsAndTheItemIs
   ASSERT_NE(canvas->Find("SoloManager"), nullptr);
   EXPECT_FALSE(canvas->Find("SoloManager")->activeSelf());
 
+  // The wheel's waits count game time: the stage behind is emptied so that no boss fight of its
+  // own (its intro, its clear's slow motion) stretches them while the wheel is timed here.
+  ObjectSpawner::current->ClearMap();
   // The cleared soul-tower stage opens the roulette with its level.
   roulette->OpenReward(12);
   ASSERT_TRUE(window->activeInHierarchy());

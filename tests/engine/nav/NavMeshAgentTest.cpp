@@ -12,7 +12,7 @@ class AgentFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     walker = tv::GameObject::Create("walker");
-    walker->transform().SetPosition({0, 0.5f, 0});
+    walker->transform().SetPosition({0, 0, 0});
     agent = walker->AddComponent<tv::NavMeshAgent>();
     agent->speed = 2.0f;
   }
@@ -27,7 +27,7 @@ TEST_F(AgentFixture, WalksStraightOnTheGroundAndArrivesExactly) {
   EXPECT_NEAR(agent->velocity().magnitude(), 2.0f, 1e-5);
   EXPECT_NEAR(agent->remainingDistance(), 5.0f - 2.0f / 64, 1e-5);
   rt.RunFor(3.0);
-  EXPECT_EQ(walker->transform().position(), (tv::Vector3{3, 0.5f, 4}));
+  EXPECT_EQ(walker->transform().position(), (tv::Vector3{3, 0, 4}));
   EXPECT_EQ(agent->remainingDistance(), 0.0f);
   EXPECT_EQ(agent->velocity(), tv::Vector3::zero());
   EXPECT_TRUE(agent->hasPath());
@@ -76,7 +76,38 @@ TEST_F(AgentFixture, BadDestinationIsRefused) {
   EXPECT_FALSE(agent->SetDestination({std::numeric_limits<float>::quiet_NaN(), 0, 0}));
   EXPECT_FALSE(agent->hasPath());
   rt.Step();
-  EXPECT_EQ(walker->transform().position(), (tv::Vector3{0, 0.5f, 0}));
+  EXPECT_EQ(walker->transform().position(), (tv::Vector3{0, 0, 0}));
+}
+
+// Whatever moves an agent's object up or down (a camera gliding its follow point, a placement
+// off the ground), the agent stands it on the ground again at its next step, walking or not.
+TEST_F(AgentFixture, AnAgentLiftedOffTheGroundStandsOnItAgain) {
+  enum class Walk { None, Walking, Stopped };
+  for (Walk walk : {Walk::None, Walk::Walking, Walk::Stopped}) {
+    SCOPED_TRACE(static_cast<int>(walk));
+    agent->ResetPath();
+    agent->Resume();
+    if (walk != Walk::None) agent->SetDestination({10, 0, 0});
+    if (walk == Walk::Stopped) agent->Stop();
+    for (float lift : {0.63f, -0.4f}) {
+      const tv::Vector3 before = walker->transform().position();
+      walker->transform().SetPosition({before.x, lift, before.z});
+      rt.Step();
+      EXPECT_EQ(walker->transform().position().y, tv::NavMeshAgent::kGroundHeight);
+      if (walk == Walk::Walking)
+        EXPECT_GT(walker->transform().position().x, before.x);
+      else
+        EXPECT_EQ(walker->transform().position().x, before.x);
+    }
+  }
+}
+
+// A disabled agent leaves its object alone: a dying fighter sinks through the ground.
+TEST_F(AgentFixture, ADisabledAgentLeavesTheHeightAlone) {
+  agent->SetEnabled(false);
+  walker->transform().SetPosition({0, -0.3f, 0});
+  rt.Step();
+  EXPECT_EQ(walker->transform().position().y, -0.3f);
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ class CamSequenceTest : public BattleWorld {
   }
 };
 
+// During the intro the boss is the camera's follow point, whose height glides toward the
+// hero's pelvis; the boss still fights standing on the ground, at the full reach of every hit.
+TEST_F(CamSequenceTest, TheBossStandsOnTheGroundAfterTheIntro) {
+  tv::GameObject* boss = BossFight(3);
+  ASSERT_NE(boss, nullptr);
+  ASSERT_NE(CamFollow::current->Pelvistarget.Get(), nullptr) << "the glide has a height to pull toward";
+  EXPECT_EQ(boss->transform().position().y, 0.0f);
+  RunSeconds(2.0);
+  EXPECT_EQ(boss->transform().position().y, 0.0f);
+}
+
 TEST_F(CamSequenceTest, TheClearTakesAboutThreePointThreeSecondsThenTheNextStageStartsOneLevelUp) {
   tv::GameObject* boss = BossFight(3);
   ASSERT_NE(boss, nullptr);
