@@ -144,6 +144,9 @@ void PlayerNetWork::stopPlayer() {
     animator->speed = kDeathAnimationSpeed;
     animator->SetTrigger("Die");
   }
+  // A stopped fighter walks no further, and its agent no longer holds it on the ground, so a
+  // dead one sinks as it dissolves.
+  if (m_Nav) m_Nav->SetEnabled(false);
   SetEnabled(false);
 }
 

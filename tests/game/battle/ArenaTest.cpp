@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
 #include "game/battle/ArenaRules.h"
 #include "game/battle/BattleVSUIWindow.h"
 #include "game/battle/PVPResultWindow.h"
@@ -141,6 +142,35 @@ TEST_F(ArenaTest, VersusIntroHidesTheServerOpponentForThreeSecondsThenItCastsIts
   RunSeconds(2.5);
   EXPECT_EQ(opponent->AutoSkillSlot(), 1) << "slot 0's skill started after the intro";
   EXPECT_GT(opponent->skillcoolTimeArray[0], 0.0f);
+}
+
+// The opponent shows what a hit did as a monster does: it dissolves in when shown, glows when
+// hit and sinks while it dissolves away at its death.
+TEST_F(ArenaTest, TheOpponentDissolvesInGlowsWhenHitAndSinksAtItsDeath) {
+  Start(1);
+  FreezeHero();
+  PlayDataManager::AddPVPTicketCount(1);
+  PVPINFO record = Record("Rival", 0);
+  record.TotalDamage = 0.0;
+  EntryWindow().PVPStart(&record);
+  ASSERT_NE(Opponent(), nullptr);
+  tv::GameObject* body = &Opponent()->gameObject();
+  auto* skin = body->GetComponent<tv::SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  RunSeconds(3.1);  // the versus intro shows it
+  ASSERT_TRUE(body->activeSelf());
+  ASSERT_TRUE(skin->HasOwnMaterial());
+  EXPECT_GT(skin->sharedMaterial()->GetFloat("_DissolveValue"), 0.5f) << "dissolving in";
+  RunSeconds(1.0);
+  HealthObject& health = Health(body);
+  health.OnDamage(1.0);
+  Step(3);
+  EXPECT_GT(skin->sharedMaterial()->GetFloat("_Emission"), 0.5f) << "the hit glow";
+  health.OnDamage(health.Hp);
+  RunSeconds(1.5);
+  ASSERT_FALSE(body->IsDestroyed());
+  EXPECT_GT(skin->sharedMaterial()->GetFloat("_DissolveValue"), 0.5f) << "dissolving away";
+  EXPECT_LT(body->transform().position().y, -0.1f) << "sinking";
 }
 
 // Names are other players' typing (and the own one is the player's): every label of the duel
