@@ -68,5 +68,6 @@ void SkillManager::CreateSkill(int index, double damage, float dist, int count, 
   SkillObject* skill = made->GetComponent<SkillObject>();
   if (!skill) return;
   skill->strike = std::move(strike);
+  skill->strike.SetCaster(*trans);
   skill->Init(damage, dist, count);
 }

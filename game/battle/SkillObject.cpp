@@ -12,6 +12,21 @@ SkillStrike SkillStrike::Hero() {
   return s;
 }
 
+void SkillStrike::SetCaster(tv::GameObject& who) {
+  caster = who.handle();
+  HealthObject* health = who.GetComponent<HealthObject>();
+  casterHealth = health ? health->handle<HealthObject>() : nullptr;
+  casterMortal = health != nullptr;
+}
+
+bool SkillStrike::CasterFighting() const {
+  const tv::GameObject* who = caster.Get();
+  if (!who || who->IsDestroyed()) return false;
+  if (!casterMortal) return true;
+  const HealthObject* health = casterHealth.Get();
+  return health && !health->m_Die;
+}
+
 void SkillObject::Awake() {
   if (!collTarget) collTarget = gameObject().handle();
 }
@@ -33,7 +48,7 @@ tv::Routine SkillObject::PulseLoop() {
 }
 
 void SkillObject::Pulse() {
-  if (!strike.roll) return;
+  if (!strike.roll || !strike.CasterFighting()) return;
   const tv::GameObject* from = collTarget.Get();
   const tv::Vector3 centre = (from ? from : &gameObject())->transform().position();
   int budget = count;

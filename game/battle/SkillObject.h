@@ -2,7 +2,7 @@
 // A skill object: cast in front of its caster, it strikes the fighters of the other side near
 // it in pulses and removes itself 10 seconds after it is armed. It carries its caster's side
 // and damage roll, so an object cast by the arena opponent strikes the hero with the
-// opponent's figures.
+// opponent's figures. Once its caster has died or gone it strikes nothing more.
 #include <functional>
 #include <string>
 
@@ -12,11 +12,21 @@
 #include "engine/core/Routine.h"
 #include "game/state/ItemData.h"
 
+class HealthObject;
+
 // Whom a skill object strikes and how its hits are rolled.
 struct SkillStrike {
   std::string targetTag = "Enemy";
   // One damage roll: the amount, with the kind of hit written to the argument.
   std::function<double(DMAGE_TEXT_TYPE&)> roll;
+  // Who cast it, and its hit points when it has them (a dying monster loses them at once).
+  tv::Handle<tv::GameObject> caster;
+  tv::Handle<HealthObject> casterHealth;
+  bool casterMortal = false;
+
+  void SetCaster(tv::GameObject& who);
+  // The caster is still there and has not died.
+  bool CasterFighting() const;
 
   // The hero's side: monsters and the opponent, rolled with the player's own figures.
   static SkillStrike Hero();

@@ -106,6 +106,33 @@ TEST_F(SkillObjectTest, AnObjectOfTheOtherSideStrikesTheHeroWithItsCastersRoll) 
   EXPECT_EQ(HitPoints(), monstersBefore) << "never its own side";
 }
 
+// The objects a fighter leaves behind stop striking once it has died or gone: a dead opponent's
+// skills must not go on hurting the hero on the stage that follows the duel.
+TEST_F(SkillObjectTest, ACasterThatDiedOrWentStrikesNothingMore) {
+  SkillStrike strike;
+  strike.targetTag = "Player";
+  strike.roll = [](DMAGE_TEXT_TYPE& kind) {
+    kind = DMAGE_TEXT_TYPE::NORMAL;
+    return 10.0;
+  };
+  enum class End { Died, Gone };
+  for (End end : {End::Died, End::Gone}) {
+    SCOPED_TRACE(end == End::Died ? "died" : "gone");
+    tv::GameObject* caster = monsters[end == End::Died ? 0 : 1];
+    caster->transform().SetPosition(Hero().transform().position());
+    HeroHealth().InitHp(1000.0);
+    manager->CreateSkill(0, 3.0, 3.0f, 5, caster, strike);
+    Step(2);
+    ASSERT_DOUBLE_EQ(HeroHealth().Hp, 1000.0 - 30.0) << "its first pulse, while the caster fights";
+    if (end == End::Died)
+      Health(caster).OnDamage(Health(caster).Hp);
+    else
+      tv::Destroy(caster);
+    RunSeconds(3.0);
+    EXPECT_DOUBLE_EQ(HeroHealth().Hp, 1000.0 - 30.0);
+  }
+}
+
 TEST_F(SkillObjectTest, AnIndexPastTheListCreatesNothing) {
   manager->CreateSkill(3, 1.0, 3.0f, 3, &Hero().gameObject());
   manager->CreateSkill(-1, 1.0, 3.0f, 3, &Hero().gameObject());
