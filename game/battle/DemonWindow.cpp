@@ -36,12 +36,16 @@ void DemonWindow::OnRefreshInfo() {
 
 void DemonWindow::OnStartClick() {
   if (PlayDataManager::GetDevilTicketCount() <= 0) return;
+  if (!ObjectSpawner::current || !StageUIInfo::current) {
+    tv::Log::Error("DemonWindow: no ObjectSpawner or StageUIInfo; the demon hunt is not entered");
+    return;
+  }
   if (!PlayDataManager::AddDevilTicketCount(-1)) {
     tv::Log::Error("DemonWindow: the devil ticket payment was refused; the demon hunt is not entered");
     return;
   }
-  if (ObjectSpawner::current) ObjectSpawner::current->StageStart(STAGETYPE::DEMON, 1);
-  if (StageUIInfo::current) StageUIInfo::current->BossDemonSpawn();
+  ObjectSpawner::current->StageStart(STAGETYPE::DEMON, 1);
+  StageUIInfo::current->BossDemonSpawn();
   gameObject().SetActive(false);
   if (tv::GameObject* parent = gameObject().parent()) parent->SetActive(false);
   PlaySound(SOUNDNAME::BOSSTART);

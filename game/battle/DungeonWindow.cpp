@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "game/battle/ObjectSpawner.h"
 #include "game/battle/StageUIInfo.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/shell/ObjSoundPlayer.h"
@@ -81,11 +82,15 @@ void DungeonWindow::OnStartClick(int index) {
     return;
   }
   if (PlayDataManager::GetEnergy() < kEnterEnergy) return;
+  if (!StageUIInfo::current || !ObjectSpawner::current) {
+    tv::Log::Error("DungeonWindow: no StageUIInfo or ObjectSpawner; the soul tower is not entered");
+    return;
+  }
   if (!PlayDataManager::SetEnergy(-kEnterEnergy)) {
     tv::Log::Error("DungeonWindow: the energy payment was refused; the soul tower is not entered");
     return;
   }
-  if (StageUIInfo::current) StageUIInfo::current->BossDungenSpawn(STAGETYPE::SOUL, CurrentSelectIndex + 1);
+  StageUIInfo::current->BossDungenSpawn(STAGETYPE::SOUL, CurrentSelectIndex + 1);
   gameObject().SetActive(false);
   if (tv::GameObject* parent = gameObject().parent()) parent->SetActive(false);
   PlaySound(SOUNDNAME::BOSSTART);

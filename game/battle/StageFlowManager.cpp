@@ -130,6 +130,10 @@ bool StageFlowManager::Enter() {
     return false;
   }
   if (PlayDataManager::GetEnergy() < kEnterEnergy) return false;
+  if (!ObjectSpawner::current) {
+    tv::Log::Error("StageFlowManager: no ObjectSpawner; the dungeon is not entered");
+    return false;
+  }
   if (!PlayDataManager::SetEnergy(-kEnterEnergy)) {
     tv::Log::Error("StageFlowManager: the energy payment was refused; the dungeon is not entered");
     return false;
@@ -146,6 +150,10 @@ bool StageFlowManager::Sweep(int passes, int energy, bool xfive) {
     return false;
   }
   if (PlayDataManager::GetSkipTicketCount() < passes || PlayDataManager::GetEnergy() < energy) return false;
+  if (!ResultWindow::current) {
+    tv::Log::Error("StageFlowManager: no ResultWindow; no sweep");
+    return false;
+  }
   if (!PlayDataManager::AddSkipTicketCount(-passes)) {
     tv::Log::Error("StageFlowManager: the dungeon pass payment was refused; no sweep");
     return false;
@@ -155,12 +163,8 @@ bool StageFlowManager::Sweep(int passes, int energy, bool xfive) {
     return false;
   }
   if (LobbyTimeSaver::current) LobbyTimeSaver::current->OnRefresh();
-  if (ResultWindow::current) {
-    ResultWindow::current->ClearResult();
-    ResultWindow::current->FlowResult(CurrentSelectIndex, xfive);
-  } else {
-    tv::Log::Error("StageFlowManager: no ResultWindow; the sweep's reward is not granted");
-  }
+  ResultWindow::current->ClearResult();
+  ResultWindow::current->FlowResult(CurrentSelectIndex, xfive);
   return true;
 }
 

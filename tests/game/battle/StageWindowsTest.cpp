@@ -317,4 +317,45 @@ TEST_P(DemonHuntEntry, NeedsADevilTicket) {
 
 INSTANTIATE_TEST_SUITE_P(Tickets, DemonHuntEntry, testing::Values(0, 1, 2));
 
+// A press whose manager is missing logs and changes nothing: above all, it takes no payment for
+// a stage or a reward that cannot come.
+struct MissingManagerCase {
+  const char* press;
+  bool withoutDirector;  // else without the result window
+};
+class MissingManager : public StageWindowsTest, public testing::WithParamInterface<MissingManagerCase> {};
+
+TEST_P(MissingManager, APressPaysNothingAndStartsNothing) {
+  const MissingManagerCase& c = GetParam();
+  const std::string press = c.press;
+  Open(4, 1, 20, 6);
+  ASSERT_TRUE(PlayDataManager::AddDevilTicketCount(2 - PlayDataManager::GetDevilTicketCount()));
+  Flow().StageClick(0);
+  tv::GameObject* tower = Window("SoulTowerWindow");
+  tv::GameObject* demon = Window("DemonWindow");
+  tower->SetActive(true);
+  demon->SetActive(true);
+  const double gold = PlayDataManager::GetGold();
+  tv::Destroy(c.withoutDirector ? &Director().gameObject() : &results->gameObject());
+  if (press == "sweep") Flow().EnergyStartClick(1);
+  if (press == "five-fold sweep") Flow().EnergyStartClick(2);
+  if (press == "enter") Flow().EnergyStartClick(0);
+  if (press == "soul tower") tower->GetComponent<DungeonWindow>()->OnStartClick(0);
+  if (press == "demon hunt") demon->GetComponent<DemonWindow>()->OnStartClick();
+  EXPECT_EQ(PlayDataManager::GetEnergy(), 20);
+  EXPECT_EQ(PlayDataManager::GetSkipTicketCount(), 6);
+  EXPECT_EQ(PlayDataManager::GetDevilTicketCount(), 2);
+  EXPECT_EQ(PlayDataManager::GetGold(), gold);
+  EXPECT_FALSE(Hud().TimerPlayer) << "no stage clock started";
+  EXPECT_TRUE(menu->activeSelf());
+  EXPECT_TRUE(tower->activeSelf());
+  EXPECT_TRUE(demon->activeSelf());
+  Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, MissingManager,
+                         testing::Values(MissingManagerCase{"sweep", false}, MissingManagerCase{"five-fold sweep", false},
+                                         MissingManagerCase{"enter", true}, MissingManagerCase{"soul tower", true},
+                                         MissingManagerCase{"demon hunt", true}));
+
 }  // namespace
