@@ -48,7 +48,10 @@ STAGETYPE StageModeInForce() {
 
 }  // namespace
 
-void StageUIInfo::Awake() { current.Claim(this, "Not Single StageUIInfo"); }
+void StageUIInfo::Awake() {
+  current.Claim(this, "Not Single StageUIInfo");
+  Killsliderrefresh();
+}
 
 void StageUIInfo::AddKill() {
   ++MonsterKillCount;

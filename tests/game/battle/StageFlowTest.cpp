@@ -203,4 +203,30 @@ TEST_F(StageFlowTest, MonsterTypeOutsideTheCacheLogsAndMakesNoMonster) {
   EXPECT_EQ(Director().SpawnObjectList.size(), listed);
 }
 
+// The HUD shows the kill bar of a fresh stage from its first frame on, whatever state its
+// scene left the panels in; a second HUD does too, though it does not become current.
+TEST(StageUIInfoAliveTest, ComingAliveRefreshesTheKillBar) {
+  tv::Runtime runtime;
+  for (int instance = 0; instance < 2; ++instance) {
+    SCOPED_TRACE(instance);
+    tv::GameObject* hud = tv::GameObject::Create("Hud");
+    hud->SetActive(false);
+    auto* info = hud->AddComponent<StageUIInfo>();
+    tv::GameObject* bossButton = tv::GameObject::Create("BossButton", hud);
+    tv::GameObject* killPanel = tv::GameObject::Create("KillPanel", hud);
+    tv::GameObject* bossPanel = tv::GameObject::Create("BossPanel", hud);
+    killPanel->SetActive(false);
+    info->BossButton = bossButton->handle();
+    info->ClearSlider = tv::GameObject::Create("ClearSlider", killPanel)->AddComponent<tv::Image>()->handle<tv::Image>();
+    info->BossSlider = tv::GameObject::Create("BossSlider", bossPanel)->AddComponent<tv::Image>()->handle<tv::Image>();
+    info->ClearSlider->SetFillAmount(1.0f);
+    hud->SetActive(true);
+    EXPECT_EQ(StageUIInfo::current.Get() == info, instance == 0);
+    EXPECT_FALSE(bossButton->activeSelf());
+    EXPECT_TRUE(killPanel->activeSelf());
+    EXPECT_FALSE(bossPanel->activeSelf());
+    EXPECT_EQ(info->ClearSlider->fillAmount(), 0.0f);
+  }
+}
+
 }  // namespace
