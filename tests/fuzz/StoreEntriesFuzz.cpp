@@ -83,10 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       tv::Prefs().SetString(entry, tv::crypto::Base64Encode(tv::crypto::Bytes(bytes)));
       ReadEveryWay();
       break;
-    case 2:
+    case 2: {
       tv::Prefs().SetString(entry, reference.Encipher(bytes));
       ReadEveryWay();
+      // Only a text whose tail is the MD5 of the rest reads as a value.
+      const std::string value = SecurityPrefs::GetString(kKey, "");
+      if (!value.empty()) fuzz::Check(bytes == value + statetest::ReferenceEntry::Md5Hex(value));
       break;
+    }
     default: {
       SecurityPrefs::SetString(kKey, bytes);
       ReadEveryWay();
