@@ -48,7 +48,8 @@ struct World {
     PlayDataManager::SetUserName("Aria");
     tv::GameObject::Create("LobbyMsg")->AddComponent<LobbyMsg>();
     tv::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
-    net_layer::BuildOnlineWindows(tv::GameObject::Create("Canvas"), nullptr);
+    tv::GameObject* canvas = tv::GameObject::Create("Canvas");
+    net_layer::BuildOnlineWindows(canvas, tv::GameObject::Create("RankingWindow", canvas));
   }
   rewardtest::World shell;
   nettest::FakeNetwork network;
