@@ -29,7 +29,7 @@ namespace {
 // No server group: the clients make no connection and start no watchdog, they only read.
 constexpr int kNoGroup = 9;
 
-// The clients that only record what they would send.
+// Clients whose requests go nowhere: only what they read matters here.
 class QuietData : public DataServer {
  protected:
   bool Send(Corrow::PooledPacket) override { return true; }
