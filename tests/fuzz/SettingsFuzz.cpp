@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& FilePath() {
-  static const fs::path path = fs::temp_directory_path() / ("tolvarin-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+  static const fs::path path =
+      fs::temp_directory_path() / ("tolvarin-fuzz-settings-" + std::to_string(::getpid()) + ".json");
   return path;
 }
 
@@ -34,23 +35,29 @@ void WriteFile(const std::string& bytes) {
 }
 
 nlohmann::json Encode(const tv::Settings& s) {
-  return {{"prefs", {{"key_suffix_seed", s.prefsKeySuffixSeed}, {"cipher_seed", s.prefsCipherSeed}, {"salt_hex", s.prefsSaltHex}}},
-          {"servers",
-           {{"login_host", s.loginHost},
-            {"group_hosts", s.groupHosts},
-            {"ports", {{"login", s.serverPorts.login}, {"data", s.serverPorts.data}, {"ranking", s.serverPorts.ranking}, {"chat", s.serverPorts.chat}}},
-            {"embedded", s.embeddedServers}}},
-          {"clock_url", s.clockUrl},
-          {"ads_game_id", s.adsGameId},
-          {"ads_outcome", s.adsOutcome},
-          {"purchases_allow_test", s.allowTestPurchases},
-          {"ticker_base_url", s.tickerBaseUrl},
-          {"store_update_url", s.storeUpdateUrl},
-          {"store_review_url", s.storeReviewUrl},
-          {"signin_email", s.signinEmail},
-          {"language", s.language},
-          {"http", {{"allow_loopback_plain", s.allowLoopbackHttp}}},
-          {"coupon_salt", s.couponSalt}};
+  return {
+      {"prefs",
+       {{"key_suffix_seed", s.prefsKeySuffixSeed}, {"cipher_seed", s.prefsCipherSeed}, {"salt_hex", s.prefsSaltHex}}},
+      {"servers",
+       {{"login_host", s.loginHost},
+        {"group_hosts", s.groupHosts},
+        {"ports",
+         {{"login", s.serverPorts.login},
+          {"data", s.serverPorts.data},
+          {"ranking", s.serverPorts.ranking},
+          {"chat", s.serverPorts.chat}}},
+        {"embedded", s.embeddedServers}}},
+      {"clock_url", s.clockUrl},
+      {"ads_game_id", s.adsGameId},
+      {"ads_outcome", s.adsOutcome},
+      {"purchases_allow_test", s.allowTestPurchases},
+      {"ticker_base_url", s.tickerBaseUrl},
+      {"store_update_url", s.storeUpdateUrl},
+      {"store_review_url", s.storeReviewUrl},
+      {"signin_email", s.signinEmail},
+      {"language", s.language},
+      {"http", {{"allow_loopback_plain", s.allowLoopbackHttp}}},
+      {"coupon_salt", s.couponSalt}};
 }
 
 bool Same(const tv::Settings& a, const tv::Settings& b) { return Encode(a) == Encode(b); }
@@ -63,8 +70,9 @@ void CheckInForce(const tv::Settings& s) {
   for (int port : {s.serverPorts.login, s.serverPorts.data, s.serverPorts.ranking, s.serverPorts.chat})
     fuzz::Check(PortInRange(port));
   for (const std::string& host : s.groupHosts) fuzz::Check(!host.empty());
-  for (const std::string* text : {&s.prefsKeySuffixSeed, &s.prefsCipherSeed, &s.loginHost, &s.clockUrl, &s.adsGameId,
-                                  &s.tickerBaseUrl, &s.storeUpdateUrl, &s.storeReviewUrl, &s.signinEmail, &s.couponSalt})
+  for (const std::string* text :
+       {&s.prefsKeySuffixSeed, &s.prefsCipherSeed, &s.loginHost, &s.clockUrl, &s.adsGameId, &s.tickerBaseUrl,
+        &s.storeUpdateUrl, &s.storeReviewUrl, &s.signinEmail, &s.couponSalt})
     fuzz::Check(!text->empty());
 }
 

@@ -1,8 +1,8 @@
 // Fuzzes the encrypted store's entries as the game reads them back: an entry whose text was
 // damaged on disk, one whose cipher bytes were, one whose deciphered text (value and hash tail)
-// is anything at all, and one whose value is anything at all. Every typed read must give a value or its default, never fail; and a value that reads
-// back must, written again, read back the same (doubles and floats to the digits the store
-// keeps of them).
+// is anything at all, and one whose value is anything at all. Every typed read must give a
+// value or its default, never fail; and a value that reads back must, written again, read back
+// the same (doubles and floats to the digits the store keeps of them).
 //
 // Input layout: byte 0 picks what the bytes stand for (the entry's text, its cipher bytes, its
 // deciphered text, or the value itself); the rest are those bytes.

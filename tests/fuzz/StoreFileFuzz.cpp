@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/PrefStore.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -40,9 +41,15 @@ std::string Field(std::string_view& in) {
 
 void Bind(sqlite3_stmt* stmt, int index, int storageClass, const std::string& bytes) {
   switch (storageClass) {
-    case 0: sqlite3_bind_text(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT); break;
-    case 1: sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT); break;
-    case 2: sqlite3_bind_null(stmt, index); break;
+    case 0:
+      sqlite3_bind_text(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+      break;
+    case 1:
+      sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+      break;
+    case 2:
+      sqlite3_bind_null(stmt, index);
+      break;
     default: {
       std::int64_t v = 0;
       std::memcpy(&v, bytes.data(), std::min(bytes.size(), sizeof v));
@@ -60,7 +67,8 @@ void WriteStoreFile(const fs::path& file, const std::vector<Row>& rows) {
   fuzz::Check(sqlite3_exec(db, "CREATE TABLE entries(name TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
                            nullptr, nullptr, nullptr) == SQLITE_OK);
   sqlite3_stmt* insert = nullptr;
-  fuzz::Check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries VALUES (?, ?, ?)", -1, &insert, nullptr) == SQLITE_OK);
+  fuzz::Check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries VALUES (?, ?, ?)", -1, &insert, nullptr) ==
+              SQLITE_OK);
   for (const Row& row : rows) {
     for (int c = 0; c < 3; ++c) Bind(insert, c + 1, row.classes[c], row.columns[c]);
     sqlite3_step(insert);
@@ -120,11 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(written.Open(copy));
     for (const auto& [name, type] : typeOf) {
       if (!read.HasKey(name)) continue;
-      if (type == "int") written.SetInt(name, read.GetInt(name, 0));
-      else if (type == "long") written.SetLong(name, read.GetLong(name, 0));
-      else if (type == "float") written.SetFloat(name, read.GetFloat(name, 0.0f));
-      else if (type == "double") written.SetDouble(name, read.GetDouble(name, 0.0));
-      else if (type == "string") written.SetString(name, read.GetString(name, {}));
+      if (type == "int")
+        written.SetInt(name, read.GetInt(name, 0));
+      else if (type == "long")
+        written.SetLong(name, read.GetLong(name, 0));
+      else if (type == "float")
+        written.SetFloat(name, read.GetFloat(name, 0.0f));
+      else if (type == "double")
+        written.SetDouble(name, read.GetDouble(name, 0.0));
+      else if (type == "string")
+        written.SetString(name, read.GetString(name, {}));
     }
     fuzz::Check(written.Save());
     read.CloseWithoutSave();
@@ -134,11 +147,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(again.size() == written.size());
     for (const auto& [name, type] : typeOf) {
       if (!written.HasKey(name)) continue;
-      if (type == "int") fuzz::Check(again.GetInt(name, 1) == written.GetInt(name, 2));
-      else if (type == "long") fuzz::Check(again.GetLong(name, 1) == written.GetLong(name, 2));
-      else if (type == "float") fuzz::Check(SameReal(again.GetFloat(name, 1.0f), written.GetFloat(name, 2.0f)));
-      else if (type == "double") fuzz::Check(SameReal(again.GetDouble(name, 1.0), written.GetDouble(name, 2.0)));
-      else fuzz::Check(again.GetString(name, "1") == written.GetString(name, "2"));
+      if (type == "int")
+        fuzz::Check(again.GetInt(name, 1) == written.GetInt(name, 2));
+      else if (type == "long")
+        fuzz::Check(again.GetLong(name, 1) == written.GetLong(name, 2));
+      else if (type == "float")
+        fuzz::Check(SameReal(again.GetFloat(name, 1.0f), written.GetFloat(name, 2.0f)));
+      else if (type == "double")
+        fuzz::Check(SameReal(again.GetDouble(name, 1.0), written.GetDouble(name, 2.0)));
+      else
+        fuzz::Check(again.GetString(name, "1") == written.GetString(name, "2"));
     }
     again.CloseWithoutSave();
     written.CloseWithoutSave();
