@@ -1,13 +1,19 @@
 #pragma once
 // What every fuzz target of outside input shares: a hard stop when an invariant breaks (so the
 // fuzzer keeps the input), a silent log (bad input is logged by design, millions of times over
-// a run), and a received frame made from raw bytes as reassembly hands it over.
+// a run), a scratch folder for the targets that read files, and a received frame made from raw
+// bytes as reassembly hands it over.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "base/Log.h"
 #include "game/net/corrow/CPacket.h"
@@ -22,6 +28,30 @@ inline void Check(bool condition) {
 inline void SilenceLog() {
   if (const char* keep = std::getenv("TOLVARIN_FUZZ_LOG"); keep && *keep == '1') return;
   tv::Log::SetSink(nullptr);
+}
+
+// A folder of this process's own, in memory where the system offers it (the stores sync their
+// files at every save), emptied and removed when the process ends.
+inline const std::filesystem::path& ScratchFolder() {
+  namespace fs = std::filesystem;
+  // Never destroyed, so that the handler at exit still finds it.
+  static const fs::path* const folder = [] {
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    auto* f = new fs::path(base / ("tolvarin-fuzz-" + std::to_string(::getpid())));
+    fs::remove_all(*f, ec);
+    fs::create_directories(*f);
+    return f;
+  }();
+  static const bool removedAtExit = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(*folder, ignored);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
+  return *folder;
 }
 
 // A frame whose body (protocol id and fields) is `body`, cut to what one frame can carry; its

@@ -5,12 +5,9 @@
 //
 // Input layout: byte 0 picks the server; then frames, each a 2-byte head (top bit: which
 // connection; the other 15 bits: the body's length, cut to what is left) and its body.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,8 +20,6 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The sending end of a connection: every frame the server sends must be one a client can take.
 class CheckingLink : public tv::server::ServerLink {
@@ -54,10 +49,7 @@ int FrameEnd(const Corrow::CPacket::Buffer& frame) {
 struct Servers {
   Servers() {
     fuzz::SilenceLog();
-    folder = fs::temp_directory_path() / ("tolvarin-fuzz-servers-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fuzz::Check(db.Open(folder));
+    fuzz::Check(db.Open(fuzz::ScratchFolder()));
     all[0] = std::make_unique<tv::server::GameServer>("login", db, tv::server::LoginHandlers());
     all[1] = std::make_unique<tv::server::GameServer>("data", db, tv::server::DataHandlers());
     all[2] = std::make_unique<tv::server::GameServer>("ranking", db, tv::server::RankingHandlers());
@@ -65,7 +57,6 @@ struct Servers {
     // One account exists from the start (serial number 1), so that saves have one to go to.
     fuzz::Check(db.FindOrCreateAccount("fuzz@example.com").has_value());
   }
-  fs::path folder;
   tv::server::ServerDatabase db;
   std::unique_ptr<tv::server::GameServer> all[4];
   double now = 0.0;

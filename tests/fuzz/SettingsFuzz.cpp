@@ -2,8 +2,6 @@
 // every setting in force must be one a file may give (ports in range, a salt of 16 hex digits,
 // three hosts, no empty text but the language), and written out again as a settings file it
 // must load back the same.
-#include <unistd.h>
-
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& FilePath() {
-  static const fs::path path =
-      fs::temp_directory_path() / ("tolvarin-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+  static const fs::path path = fuzz::ScratchFolder() / "settings.json";
   return path;
 }
 

@@ -6,7 +6,6 @@
 // Input layout: rows, each a byte of storage classes (two bits per column: text, blob, null,
 // integer), then name, type and value, each a length byte and that many bytes.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
@@ -80,18 +79,6 @@ void WriteStoreFile(const fs::path& file, const std::vector<Row>& rows) {
 
 bool SameReal(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    // In memory where the system offers it: the store syncs its file at every save.
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path f = base / ("tolvarin-fuzz-store-" + std::to_string(::getpid()));
-    fs::create_directories(f);
-    return f;
-  }();
-  return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     rows.push_back(std::move(row));
   }
-  const fs::path damaged = Folder() / "read.db";
-  const fs::path copy = Folder() / "copy.db";
+  const fs::path damaged = fuzz::ScratchFolder() / "read.db";
+  const fs::path copy = fuzz::ScratchFolder() / "copy.db";
   WriteStoreFile(damaged, rows);
   fs::remove(copy);
 
