@@ -56,10 +56,7 @@ struct World {
 };
 
 World& TheWorld() {
-  static World* world = [] {
-    fuzz::SilenceLog();
-    return new World();  // lives to the end of the process, like the game's scene
-  }();
+  static World* world = new World();  // lives to the end of the process, like the game's scene
   return *world;
 }
 

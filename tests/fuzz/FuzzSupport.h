@@ -24,10 +24,11 @@ inline void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Call once before the first input; TOLVARIN_FUZZ_LOG=1 keeps the log for a crash's rerun.
-inline void SilenceLog() {
-  if (const char* keep = std::getenv("TOLVARIN_FUZZ_LOG"); keep && *keep == '1') return;
-  tv::Log::SetSink(nullptr);
+// Before the first input (libFuzzer calls this once; each target is one file, so defining it
+// here defines it once per program). TOLVARIN_FUZZ_LOG=1 keeps the log for a crash's rerun.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* keep = std::getenv("TOLVARIN_FUZZ_LOG"); !keep || *keep != '1') tv::Log::SetSink(nullptr);
+  return 0;
 }
 
 // A folder of this process's own, in memory where the system offers it (the stores sync their

@@ -34,10 +34,7 @@ Corrow::CPacket ReplyOf(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const shelltest::World* world = [] {
-    fuzz::SilenceLog();
-    return new shelltest::World();
-  }();
+  static const shelltest::World* world = new shelltest::World();
   (void)world;
   Corrow::CPacket reply = ReplyOf(data, size);
   reply.pop_protocol_id();

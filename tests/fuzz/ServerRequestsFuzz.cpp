@@ -48,7 +48,6 @@ int FrameEnd(const Corrow::CPacket::Buffer& frame) {
 
 struct Servers {
   Servers() {
-    fuzz::SilenceLog();
     fuzz::Check(db.Open(fuzz::ScratchFolder()));
     all[0] = std::make_unique<tv::server::GameServer>("login", db, tv::server::LoginHandlers());
     all[1] = std::make_unique<tv::server::GameServer>("data", db, tv::server::DataHandlers());

@@ -77,7 +77,6 @@ void CheckInForce(const tv::Settings& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
-    fuzz::SilenceLog();
     // Only the file speaks here: no environment override may stand in for what it says.
     std::vector<std::string> overrides;
     for (char** env = environ; *env; ++env) {

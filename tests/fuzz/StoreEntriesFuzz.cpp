@@ -64,11 +64,6 @@ void RoundTripNumbers(std::string_view value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    fuzz::SilenceLog();
-    return true;
-  }();
-  (void)ready;
   if (size < 1) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   static const statetest::ReferenceEntry reference(tv::CurrentSettings());

@@ -82,11 +82,6 @@ bool SameReal(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    fuzz::SilenceLog();
-    return true;
-  }();
-  (void)ready;
   std::string_view in(reinterpret_cast<const char*>(data), size);
   std::vector<Row> rows;
   while (!in.empty() && rows.size() < 64) {
