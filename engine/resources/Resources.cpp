@@ -50,13 +50,24 @@ std::optional<std::string> Resources::LoadText(std::string_view relative) {
   return text;
 }
 
-void Resources::ReportMissing(std::string_view path) {
+namespace {
+
+// True the first time `key` is seen since the last reset.
+bool FirstReport(std::string key) {
   MissingReports& reports = Missing();
-  {
-    std::lock_guard guard(reports.lock);
-    if (!reports.paths.emplace(path).second) return;
-  }
-  Log::Warning("Resource not found: " + std::string(path));
+  std::lock_guard guard(reports.lock);
+  return reports.paths.emplace(std::move(key)).second;
+}
+
+}  // namespace
+
+void Resources::ReportMissing(std::string_view path) {
+  if (FirstReport(std::string(path))) Log::Warning("Resource not found: " + std::string(path));
+}
+
+void Resources::ReportMissingFamily(std::string_view prefix) {
+  const std::string family = std::string(prefix) + "...";
+  if (FirstReport(family)) Log::Warning("Resource not found: " + family + " (reported once for the whole family)");
 }
 
 void Resources::ResetMissingReports() {

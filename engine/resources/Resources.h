@@ -34,6 +34,10 @@ std::optional<std::string> LoadText(std::string_view relative);
 // Logs "Resource not found: <path>" the first time a path is reported missing in this process
 // (a missing icon asked for every frame logs one line, not thousands).
 void ReportMissing(std::string_view path);
+// For a family of paths that content may leave empty on purpose (icons drawn only where
+// pictures exist): logs "Resource not found: <prefix>... (reported once for the whole family)"
+// the first time any path of the family is reported, and nothing for the others.
+void ReportMissingFamily(std::string_view prefix);
 // Forgets which missing paths were logged (for tests).
 void ResetMissingReports();
 

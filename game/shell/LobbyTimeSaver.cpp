@@ -70,6 +70,20 @@ void LobbyTimeSaver::InvokeEnergyCount() {
   }
 }
 
+namespace {
+
+// Every lobby load reads the clock; an offline machine would log the same failure at each one.
+// The failure is said once, and again only after a reading has succeeded in between.
+bool clockFailureReported = false;
+
+void ReportClockFailure(const std::string& why) {
+  if (clockFailureReported) return;
+  clockFailureReported = true;
+  tv::Log::Warning("Web clock reading failed: " + why);
+}
+
+}  // namespace
+
 void LobbyTimeSaver::StartReading() { StartCoroutine(kReadingRoutine, GetDay()); }
 
 tv::Routine LobbyTimeSaver::GetDay() {
@@ -79,14 +93,15 @@ tv::Routine LobbyTimeSaver::GetDay() {
   while (!request->finished()) co_await tv::EndOfFrame{};
   ++readingsFinished_;
   if (request->status() == WebClockRequest::Status::Failed) {
-    tv::Log::Warning("Web clock reading failed: " + request->failure());
+    ReportClockFailure(request->failure());
     co_return;
   }
   const auto now = request->UtcSeconds();
   if (!now) {
-    tv::Log::Warning("Web clock reading failed: the Date header does not read as a date and time");
+    ReportClockFailure("the Date header does not read as a date and time");
     co_return;
   }
+  clockFailureReported = false;
   ApplyReading(*now);
 }
 

@@ -13,7 +13,12 @@ void Screencapture::Start() {
   resWidth = tv::Display::width();
   resHeight = tv::Display::height();
   path = tv::Device::DataFolder().string() + "/ScreenShot/";
-  tv::Log::Info("Screenshots from the options window go to " + path);
+  // Every game scene makes this component again; the folder is news only when it changes.
+  static std::string announcedPath;
+  if (path != announcedPath) {
+    announcedPath = path;
+    tv::Log::Info("Screenshots from the options window go to " + path);
+  }
 }
 
 void Screencapture::ClickScreenShot() { StartCoroutine("LoopShot", LoopShot()); }

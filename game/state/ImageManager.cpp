@@ -10,6 +10,17 @@ constexpr int kSoulStoneKind = 6;
 
 ImageManager::SpriteRef LoadSprite(const std::string& path) { return tv::Resources::Load<tv::Sprite>(path); }
 
+// Content supplies pictures for only some icons of these families, by design; the rest show
+// their stand-in, so one line says so for the family rather than one per icon.
+ImageManager::SpriteRef LoadIcon(std::string_view family, const std::string& rest) {
+  const std::string path = std::string(family) + rest;
+  if (!tv::Sprites::Has(path)) {
+    tv::Resources::ReportMissingFamily(family);
+    return nullptr;
+  }
+  return LoadSprite(path);
+}
+
 // An index outside a scene array is a caller's fault; the placeholder keeps the screen alive.
 ImageManager::SpriteRef Element(const std::vector<ImageManager::SpriteRef>& array, int index, const char* what,
                                 const ImageManager::SpriteRef& fallback) {
@@ -31,12 +42,12 @@ ImageManager::SpriteRef ImageManager::GetItemImage(int index) const {
 }
 
 ImageManager::SpriteRef ImageManager::GetEquipImage(int type, int index) const {
-  SpriteRef sprite = LoadSprite("EquipIcon/" + tv::text::FormatInt(type) + "/" + tv::text::FormatInt(index));
+  SpriteRef sprite = LoadIcon("EquipIcon/", tv::text::FormatInt(type) + "/" + tv::text::FormatInt(index));
   return sprite ? sprite : NullImage;
 }
 
 ImageManager::SpriteRef ImageManager::GetSkillImage(int index) const {
-  SpriteRef sprite = LoadSprite("SkillIcon/" + tv::text::FormatInt(index));
+  SpriteRef sprite = LoadIcon("SkillIcon/", tv::text::FormatInt(index));
   return sprite ? sprite : NullImage;
 }
 
@@ -46,12 +57,14 @@ ImageManager::SpriteRef ImageManager::GetRelicsImage(int index) const {
 }
 
 ImageManager::SpriteRef ImageManager::GetPetImage(int index) const {
-  SpriteRef sprite = LoadSprite("Pet/Icon/" + tv::text::FormatInt(index));
+  // An empty pet slot (-1) has no pet to look up: it shows the fallback straight away.
+  if (index < 0) return GetGoldImage(kSoulStoneKind);
+  SpriteRef sprite = LoadIcon("Pet/Icon/", tv::text::FormatInt(index));
   return sprite ? sprite : GetGoldImage(kSoulStoneKind);
 }
 
 ImageManager::SpriteRef ImageManager::GetGradeFrameImage(const std::string& index) const {
-  return LoadSprite("Grade/" + index);
+  return LoadIcon("Grade/", index);
 }
 
 ImageManager::SpriteRef ImageManager::GetSkinImageSprite(int index) const {

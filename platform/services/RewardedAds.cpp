@@ -32,6 +32,10 @@ std::string_view AdResultName(AdResult result) {
 }
 
 void LocalRewardedAds::Initialize(const std::string& gameId, bool testMode) {
+  // Every scene with the ads manager initialises again; only a change is news.
+  if (initialized_ && gameId == gameId_ && testMode == testMode_) return;
+  gameId_ = gameId;
+  testMode_ = testMode;
   // The identifier is a deployment value, not a secret.
   Log::Info("RewardedAds: initialised for game " + gameId + (testMode ? " in test mode" : ""));
   initialized_ = true;

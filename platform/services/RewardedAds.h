@@ -42,6 +42,8 @@ class LocalRewardedAds : public RewardedAdsService {
     std::function<void(AdResult)> onResult;
   };
   bool initialized_ = false;
+  std::string gameId_;
+  bool testMode_ = false;
   std::vector<Playing> playing_;
 };
 

@@ -1,6 +1,7 @@
 // The data server: keeps each account's save records (with their versions), its suspension
 // code and its coupon, and answers the data client's requests. The client names its account
 // in the requests' own fields; the connection remembers it for the requests that do not.
+#include <algorithm>
 #include <string>
 
 #include "base/Log.h"
@@ -73,7 +74,18 @@ void LoadData(ServerRequest& request) {
   reply.push(saved->version);
   reply.push(sn);
   reply.push(std::string_view(nickname));
-  for (size_t i = static_cast<size_t>(tailStart); i < saved->record.size(); ++i) reply.push(saved->record[i]);
+  // The reply is one byte longer than the record it carries: for the longest nickname a record
+  // holds it takes all 1,024 bytes a client accepts, one more than a pushed field may reach (the
+  // bound of what a client sends), so the fixed fields are copied in as stored.
+  Corrow::CPacket::Buffer bytes = reply.buffer();
+  const std::size_t tail = saved->record.size() - static_cast<std::size_t>(tailStart);
+  const auto end = static_cast<std::size_t>(reply.position()) + tail;
+  if (end > bytes.size()) {
+    Log::Warning("data server: the stored record of account " + std::to_string(sn) + " does not fit a load reply");
+    return;
+  }
+  std::copy_n(saved->record.begin() + tailStart, tail, bytes.begin() + reply.position());
+  reply.overwrite(bytes, static_cast<int>(end));
   request.Reply(reply);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "engine/ui/Input.h"
 #include "game/meta/BattlePassWindow.h"
 #include "game/meta/RewardAdManager.h"
@@ -245,6 +246,18 @@ TEST_F(PassTest, UnlimitedBuffsStopTheCountdownAndShowVip) {
   RunSeconds(10.0);
   EXPECT_EQ(PDM::GetBuff(0), saved) << "the countdown has ended";
   EXPECT_EQ(TextAt("AdsBuffUI/BuffImage0/BuffText"), "VIP");
+}
+
+TEST(LocalRewardedAdsTest, InitialisingAgainLogsOnlyAChange) {
+  tv::services::LocalRewardedAds ads;
+  tv::LogCapture log;
+  ads.Initialize("1234", false);
+  ads.Initialize("1234", false);
+  EXPECT_EQ(log.Count("RewardedAds: initialised"), 1);
+  ads.Initialize("5678", false);
+  ads.Initialize("5678", true);
+  EXPECT_EQ(log.Count("RewardedAds: initialised"), 3);
+  EXPECT_TRUE(ads.initialized());
 }
 
 }  // namespace

@@ -403,6 +403,25 @@ TEST(PlayTimeTest, AddsOneMinuteEverySixtySeconds) {
   EXPECT_EQ(PlayDataManager::GetPlayTime(), 3);
 }
 
+TEST(ClockFailureTest, SaidOnceUntilAReadingSucceedsAgain) {
+  clocktest::ScopedTimeZone utc("UTC0");
+  ClockWorld world;
+  tv::LogCapture log;
+  // Each lobby load reads the clock once.
+  const auto loadLobby = [&world] { ASSERT_TRUE(world.StepUntilReadings(*world.MakeLobby().saver, 1)); };
+  world.server.SetFailing(true);
+  loadLobby();
+  loadLobby();
+  EXPECT_EQ(log.Count("Web clock reading failed"), 1);
+
+  world.server.SetFailing(false);
+  world.server.SetFixedTime(kNow);
+  loadLobby();
+  world.server.SetFailing(true);
+  loadLobby();
+  EXPECT_EQ(log.Count("Web clock reading failed"), 2);
+}
+
 TEST(WebClockTest, HandsOverTheDateTextBeforeTheFlag) {
   WebClockRequest request;
   EXPECT_FALSE(request.finished());

@@ -366,6 +366,24 @@ TEST(ScreencaptureTest, NoCameraReportsFailure) {
   EXPECT_TRUE(log.Contains("Screencapture: no camera"));
 }
 
+TEST(ScreencaptureTest, TheFolderIsAnnouncedOnceUntilItChanges) {
+  shelltest::World world;
+  tv::LogCapture log;
+  const auto loadScene = [&world] {
+    tv::GameObject::Create("Screencapture")->AddComponent<Screencapture>();
+    world.Step();
+  };
+  {
+    TempFolder folder;
+    loadScene();
+    loadScene();
+    EXPECT_EQ(log.Count("Screenshots from the options window go to " + folder.path().string()), 1);
+  }
+  TempFolder other;
+  loadScene();
+  EXPECT_EQ(log.Count("Screenshots from the options window go to " + other.path().string()), 1);
+}
+
 TEST(FpsDisplayTest, ShowsTheSmoothedFrameRate) {
   shelltest::World world;
   tv::LogCapture log;

@@ -70,6 +70,32 @@ TEST_F(ImageManagerTest, IndexOutsideASceneArrayGivesThePlaceholderAndALogLine) 
   EXPECT_TRUE(log.Contains("ImageManager: no resource icon 12"));
 }
 
+TEST_F(ImageManagerTest, IconFamiliesWithoutPicturesAreReportedOnceEach) {
+  tv::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    images->GetEquipImage(i, 5);
+    images->GetSkillImage(i);
+    images->GetPetImage(i);
+    images->GetGradeFrameImage(i == 0 ? "A" : "B");
+  }
+  for (const char* family : {"EquipIcon/", "SkillIcon/", "Pet/Icon/", "Grade/"}) {
+    SCOPED_TRACE(family);
+    EXPECT_EQ(log.Count(std::string("Resource not found: ") + family + "... (reported once for the whole family)"), 1);
+    EXPECT_EQ(log.Count(std::string("Resource not found: ") + family), 1);
+  }
+  // Relic icons are not such a family: each missing one is its own line.
+  images->GetRelicsImage(7);
+  images->GetRelicsImage(8);
+  EXPECT_TRUE(log.Contains("Resource not found: RelicsIcon/7"));
+  EXPECT_TRUE(log.Contains("Resource not found: RelicsIcon/8"));
+}
+
+TEST_F(ImageManagerTest, AnEmptyPetSlotShowsTheSoulStoneWithoutALookup) {
+  tv::LogCapture log;
+  EXPECT_EQ(images->GetPetImage(-1)->path, "soulstone");
+  EXPECT_FALSE(log.Contains("Pet/Icon"));
+}
+
 TEST_F(ImageManagerTest, SecondManagerLogsAndLeavesTheFirst) {
   tv::LogCapture log;
   tv::GameObject::Create("Second")->AddComponent<ImageManager>();

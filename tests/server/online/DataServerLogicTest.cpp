@@ -113,6 +113,26 @@ TEST_F(DataServerLogicTest, SavesAnswerTheirVersionAndTheLoadReplyCarriesTheLate
   EXPECT_EQ(Read(none[0]).buffer()[4], 0);
 }
 
+TEST_F(DataServerLogicTest, TheLongestNicknameARecordCarriesComesBackInAFullFrame) {
+  // 149 bytes make the save record 1,023 bytes, the most a client sends; the load reply, one
+  // byte longer, then takes all 1,024 bytes a client accepts.
+  const std::string nickname(149, 'n');
+  ASSERT_EQ(FrameBytes(SaveRecord(ann, nickname, 3)), 1023);
+  ASSERT_EQ(Exchange({SaveRecord(ann, nickname, 3)}).size(), 1u);
+  const std::vector<Buffer> loaded = Exchange({Request(Corrow::SAVE_LOADDATA_REQ, ann)});
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(FrameBytes(loaded[0]), 1024);
+  Corrow::CPacket reply = Read(loaded[0]);
+  reply.pop_protocol_id();
+  EXPECT_EQ(reply.pop_byte(), 1);
+  reply.pop_int16();
+  EXPECT_EQ(reply.pop_int32(), ann);
+  EXPECT_EQ(reply.pop_string(), nickname);
+  bool same = true;
+  for (int i = 0; i < kTailBytes; ++i) same &= reply.pop_byte() == static_cast<std::uint8_t>(3 + i);
+  EXPECT_TRUE(same) << "the fixed fields come back to their last byte";
+}
+
 TEST_F(DataServerLogicTest, RecordsOfTheWrongFormOrForUnknownAccountsAreNotStored) {
   struct Case {
     const char* what;
