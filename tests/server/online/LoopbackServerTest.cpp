@@ -191,8 +191,9 @@ TEST_F(LoopbackServerTest, EveryServerPingsAnIdleConnection) {
     RawClient client;
     ASSERT_TRUE(client.Connect(c.port));
     ASSERT_TRUE(PollUntil([&] { return !c.server->Connections().empty(); })) << c.server->name();
-    // The servers' clock is driven here: the ping falls due in one poll.
-    servers.Poll(1000.0);
+    // The servers' clock is driven here: the ping falls due in one poll (and before the
+    // connection, which never speaks, would be closed for that).
+    servers.Poll(ServerLimits{}.pingEvery + 1.0);
     const auto start = std::chrono::steady_clock::now();
     while (client.received().size() < 4 && std::chrono::steady_clock::now() - start < 5s) std::this_thread::sleep_for(2ms);
     EXPECT_EQ(client.received(), Frame(Corrow::PING_REQ, {})) << c.server->name();
