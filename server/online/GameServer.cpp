@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "base/Log.h"
 #include "game/net/corrow/PROTOCOL.h"
@@ -38,10 +39,11 @@ bool ServerInbox::Received(std::uint64_t id, const Corrow::CPacket::Buffer& fram
     // A client this far ahead of the server is flooding it: what it sent is not worth the
     // memory, and the connection goes.
     queue.overflowed = true;
-    std::deque<Corrow::CPacket::Buffer>().swap(queue.frames);
+    std::deque<std::vector<std::uint8_t>>().swap(queue.frames);
     return false;
   }
-  queue.frames.push_back(frame);
+  const std::size_t length = std::min<std::size_t>(frame.size(), 2u + (frame[0] | (frame[1] << 8)));
+  queue.frames.emplace_back(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(length));
   return true;
 }
 
@@ -58,9 +60,11 @@ std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t max
     Arrivals what;
     what.acceptedLink = std::move(queue.acceptedLink);
     const std::size_t count = std::min(maxFramesEach, queue.frames.size());
-    what.frames.assign(std::make_move_iterator(queue.frames.begin()),
-                       std::make_move_iterator(queue.frames.begin() + static_cast<std::ptrdiff_t>(count)));
-    queue.frames.erase(queue.frames.begin(), queue.frames.begin() + static_cast<std::ptrdiff_t>(count));
+    what.frames.resize(count);  // zero past each frame's end, as it arrived
+    for (std::size_t i = 0; i < count; ++i) {
+      std::copy(queue.frames.front().begin(), queue.frames.front().end(), what.frames[i].begin());
+      queue.frames.pop_front();
+    }
     what.overflowed = queue.overflowed && !queue.overflowTaken;
     queue.overflowTaken = queue.overflowed;
     what.removed = queue.removed && queue.frames.empty();

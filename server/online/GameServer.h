@@ -49,7 +49,8 @@ class ServerInbox {
  private:
   struct Queue {
     std::shared_ptr<ServerLink> acceptedLink;
-    std::deque<Corrow::CPacket::Buffer> frames;
+    // Only each frame's own bytes: most frames are a few bytes of a 1,024-byte buffer.
+    std::deque<std::vector<std::uint8_t>> frames;
     bool removed = false;
     bool overflowed = false;
     bool overflowTaken = false;
