@@ -203,7 +203,7 @@ class AsioListener final : public TcpListener, public std::enable_shared_from_th
         return;
       }
       if (self->failedInBurst_ > 0) {
-        Log::Info("Accepting again after " + std::to_string(self->failedInBurst_) + " failed accepts");
+        Log::Debug("Accepting again after " + std::to_string(self->failedInBurst_) + " failed accepts");
         self->failedInBurst_ = 0;
         self->retryDelay_ = kFirstRetryDelay;
       }
