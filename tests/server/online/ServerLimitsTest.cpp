@@ -12,6 +12,7 @@
 #include "server/online/ConnectionCounter.h"
 #include "server/online/GameServer.h"
 #include "server/online/Handlers.h"
+#include "server/online/LimitOptions.h"
 #include "server/online/LogLimiter.h"
 #include "tests/server/online/FakeLink.h"
 
@@ -203,6 +204,40 @@ TEST_F(ServerLimitsTest, AFloodOfUnknownFramesWritesAFewLines) {
   // 5 at once, then one at 1.0 s, which says how many it held back.
   EXPECT_EQ(capture.Count("no handler for frame 99"), LogLimiter::kFirstFew + 1);
   EXPECT_TRUE(capture.Contains("(19995 more like it held back)"));
+}
+
+TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
+  const struct {
+    const char* name;
+    const char* value;
+    LimitOption expected;
+  } cases[] = {
+      {"--ping-every", "1", LimitOption::Set},
+      {"--first-frame-seconds", "2.5", LimitOption::Set},
+      {"--max-queued-frames", "100", LimitOption::Set},
+      {"--frames-per-poll", "8", LimitOption::Set},
+      {"--max-connections", "20", LimitOption::Set},
+      {"--max-connections-per-address", "10", LimitOption::Set},
+      {"--ping-every", "0", LimitOption::BadValue},       // a ping every poll
+      {"--ping-every", "soon", LimitOption::BadValue},
+      {"--max-queued-frames", "0", LimitOption::BadValue},  // every frame would close its connection
+      {"--max-connections", "-3", LimitOption::BadValue},
+      {"--frames-per-poll", "1.5", LimitOption::BadValue},
+      {"--max-frames", "3", LimitOption::Unknown},
+  };
+  ServerLimits limits;
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(SetLimitOption(c.name, c.value, limits, error), c.expected) << c.name << " " << c.value;
+    EXPECT_EQ(error.empty(), c.expected != LimitOption::BadValue) << error;
+  }
+  // What was set, and nothing the bad values tried.
+  EXPECT_EQ(limits.pingEvery, 1.0);
+  EXPECT_EQ(limits.firstFrameSeconds, 2.5);
+  EXPECT_EQ(limits.maxQueuedFrames, 100u);
+  EXPECT_EQ(limits.framesPerPoll, 8u);
+  EXPECT_EQ(limits.maxConnections, 20);
+  EXPECT_EQ(limits.maxConnectionsPerAddress, 10);
 }
 
 }  // namespace
