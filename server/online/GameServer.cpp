@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "game/net/corrow/PROTOCOL.h"
+#include "platform/text/NumberText.h"
 
 namespace tv::server {
 
@@ -119,7 +120,7 @@ void GameServer::CloseSilentConnections() {
   for (auto& [id, connection] : connections_) {
     if (!connection.heardFrame && !connection.ended && now_ - connection.acceptedAt >= limits_.firstFrameSeconds) {
       CloseBy(connection, "silent connection",
-              "no whole frame within " + std::to_string(static_cast<int>(limits_.firstFrameSeconds)) + " s");
+              "no whole frame within " + text::FormatDouble(limits_.firstFrameSeconds) + " s");
     }
   }
 }
