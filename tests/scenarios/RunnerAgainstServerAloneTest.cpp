@@ -16,6 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef TOLVARIN_SHORT_LONG_RUN
+constexpr int kRunSeconds = TOLVARIN_SHORT_LONG_RUN;
+#else
+constexpr int kRunSeconds = 3600;
+#endif
+
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file);
   std::stringstream text;
@@ -46,7 +52,7 @@ TEST(RunnerAgainstServerAlone, AtSpeedEightKeepsItsConnectionsForASimulatedHour)
                             << "}}, \"clock_url\": \"http://127.0.0.1:9/\", \"http\": {\"allow_loopback_plain\": true}}\n";
     const fs::path log = root / "run.log";
     const std::string command = "env -u TOLVARIN_CLOCK_URL " + std::string(TOLVARIN_RUNNER) +
-                                " --seconds 3600 --speed 8 --servers-ping-every 1 --quiet --profile '" +
+                                " --seconds " + std::to_string(kRunSeconds) + " --speed 8 --servers-ping-every 1 --quiet --profile '" +
                                 (root / "profile").string() + "' --settings '" + settings.string() + "' > '" +
                                 log.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);

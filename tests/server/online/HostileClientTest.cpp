@@ -133,6 +133,11 @@ TEST_F(HostileClientTest, ManyIdleConnectionsAreCappedAndLeaveInTime) {
 }
 
 TEST_F(HostileClientTest, AcceptErrorsBackOffWithOneLinePerBurst) {
+#ifdef TOLVARIN_SERVER_SANITIZED
+  // The undefined-behaviour checker tests memory through a pipe before each virtual call: with
+  // no descriptor left, it cannot make one and reports every such call as broken.
+  GTEST_SKIP() << "a sanitized server cannot run out of descriptors";
+#endif
   // A few dozen descriptors: the idle connections exhaust them, and accepts fail until the
   // time-out closes some.
   Start({"--first-frame-seconds", "2"}, 48);
