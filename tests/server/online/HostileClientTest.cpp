@@ -101,8 +101,8 @@ TEST_F(HostileClientTest, AFloodOfSmallFramesClosesTheFlooderAndWritesAFewLines)
   ASSERT_TRUE(flooder.Connect(ports_.login));
   flooder.SendRepeatedly(chunk, 500);  // half a million frames, as fast as the socket takes them
   ExpectAPlayerIsServed("player@example.com");
+  // Cut off by the server (the socket buffers may well have taken the whole flood by then).
   EXPECT_TRUE(WaitUntil([&] { return flooder.ended(); }, 10s));
-  EXPECT_LT(flooder.sent(), 500u);
   EXPECT_EQ(LogCount("frames waiting"), 1);
   EXPECT_LE(LogCount("no handler for frame 99"), 10);
   EXPECT_LT(Log().size(), 8000u);
