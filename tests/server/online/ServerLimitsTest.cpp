@@ -215,6 +215,7 @@ TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
       {"--ping-every", "1", LimitOption::Set},
       {"--first-frame-seconds", "2.5", LimitOption::Set},
       {"--max-queued-frames", "100", LimitOption::Set},
+      {"--frames-per-poll", "1", LimitOption::Set},  // the least that lets anything through
       {"--frames-per-poll", "8", LimitOption::Set},
       {"--max-connections", "20", LimitOption::Set},
       {"--max-connections-per-address", "10", LimitOption::Set},
