@@ -212,6 +212,7 @@ TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
     const char* value;
     LimitOption expected;
   } cases[] = {
+      {"--ping-every", "0.05", LimitOption::Set},  // the shortest
       {"--ping-every", "1", LimitOption::Set},
       {"--first-frame-seconds", "2.5", LimitOption::Set},
       {"--max-queued-frames", "100", LimitOption::Set},
