@@ -127,7 +127,9 @@ TEST_F(HostileClientTest, ManyIdleConnectionsAreCappedAndLeaveInTime) {
   // Those past the cap for the address are closed at once, the others when their time is up.
   EXPECT_TRUE(WaitUntil([&] { return Ended(idle) >= 60; }, 5s)) << Ended(idle);
   EXPECT_TRUE(WaitUntil([&] { return Ended(idle) == 100; }, 10s)) << Ended(idle);
-  EXPECT_LE(LogCount("too many connections from its address"), 10);
+  const int refusedLines = LogCount("too many connections from its address");
+  EXPECT_GE(refusedLines, 1);
+  EXPECT_LE(refusedLines, 10);
   EXPECT_LE(LogCount("no whole frame within 2 s"), 10);
   ExpectAPlayerIsServed("player@example.com");
 }
