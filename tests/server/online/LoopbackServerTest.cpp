@@ -119,5 +119,14 @@ TEST_F(LoopbackServerTest, EveryServerPingsAnIdleConnection) {
   }
 }
 
+TEST_F(LoopbackServerTest, AConnectionTheClientClosesIsForgottenAndFreesItsPlace) {
+  RawClient client;
+  ASSERT_TRUE(client.Connect(servers.ports().chat));
+  ASSERT_TRUE(PollUntil([&] { return servers.chat().Connections().size() == 1; }));
+  EXPECT_EQ(servers.openConnections(), 1);
+  client.Close();
+  EXPECT_TRUE(PollUntil([&] { return servers.chat().Connections().empty() && servers.openConnections() == 0; }));
+}
+
 }  // namespace
 }  // namespace tv::server

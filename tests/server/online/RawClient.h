@@ -36,7 +36,8 @@ class RawClient {
     Receive(state_);
     return true;
   }
-  ~RawClient() {
+  ~RawClient() { Close(); }
+  void Close() {
     if (state_->stream) state_->stream->Close();
   }
   void Send(Bytes bytes) { SendRepeatedly(std::move(bytes), 1); }
