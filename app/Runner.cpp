@@ -9,6 +9,7 @@
 
 #include "app/EmbeddedServers.h"
 #include "app/Player.h"
+#include "app/ServerPace.h"
 #include "base/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -98,6 +99,10 @@ int Runner::Run() {
       return 1;
     }
     tv::SetCurrentSettings(settings);
+  } else {
+    std::string warning;
+    options_.speed = SpeedAgainstServersAlone(options_.speed, options_.serversPingEvery, warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   }
 
   tv::Random::Seed(options_.seed);

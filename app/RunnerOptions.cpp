@@ -51,6 +51,16 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
           },
           "SECONDS"));
   app.add_flag("--idle", options.idle, "The player touches nothing: the game plays by itself");
+  app.add_option("--servers-ping-every", options.serversPingEvery,
+                 "With servers.embedded false: the real seconds between the servers' pings (tolvarin-server "
+                 "--ping-every, default 5); the runner keeps to a speed at which they hold the connections")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            const auto seconds = tv::text::ParseDouble(text);
+            if (seconds && *seconds >= 0.05 && *seconds <= 3600.0) return {};
+            return "takes seconds from 0.05 to 3600, not '" + text + "'";
+          },
+          "SECONDS"));
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

@@ -21,6 +21,9 @@ struct RunnerOptions {
   bool quiet = false;               // no status lines
   bool idle = false;                // the player leaves the game untouched
   double progressEvery = 0.0;       // simulated seconds between progress lines; 0 = none
+  // Real seconds between the pings of game servers run alone (tolvarin-server --ping-every);
+  // unused when the servers run inside the runner, where they keep its game time.
+  double serversPingEvery = 5.0;
 };
 
 struct ParseResult {

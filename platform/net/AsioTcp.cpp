@@ -1,7 +1,9 @@
 // The socket layer on standalone asio: one shared pool of socket threads, a strand per stream.
 #include <asio.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "base/Log.h"
@@ -197,14 +199,19 @@ class AsioListener final : public TcpListener, public std::enable_shared_from_th
       auto self = weak.lock();
       if (!self || ec == asio::error::operation_aborted || !self->acceptor_.is_open()) return;
       if (ec) {
-        Log::Warning("Accept failed: " + ec.message());
-      } else {
-        // Until the handler has attached its owner (which may send at once), the new stream's
-        // traffic is not known: it must not look settled.
-        ledger::HoldStarted();
-        self->onAccept_(std::make_shared<AsioStream>(std::move(socket)));
-        ledger::HoldFinished();
+        self->AcceptFailed(ec);
+        return;
       }
+      if (self->failedInBurst_ > 0) {
+        Log::Debug("Accepting again after " + std::to_string(self->failedInBurst_) + " failed accepts");
+        self->failedInBurst_ = 0;
+        self->retryDelay_ = kFirstRetryDelay;
+      }
+      // Until the handler has attached its owner (which may send at once), the new stream's
+      // traffic is not known: it must not look settled.
+      ledger::HoldStarted();
+      self->onAccept_(std::make_shared<AsioStream>(std::move(socket)));
+      ledger::HoldFinished();
       self->AcceptNext();
     });
   }
@@ -215,13 +222,36 @@ class AsioListener final : public TcpListener, public std::enable_shared_from_th
     asio::dispatch(acceptor_.get_executor(), [self = shared_from_this()] {
       std::error_code ignored;
       self->acceptor_.close(ignored);
+      self->retryTimer_.cancel();
     });
   }
 
  private:
+  // An accept that fails (mostly for want of descriptors) fails again at once: the next try
+  // waits, longer the longer the failures go on, and only the first failure of a burst is
+  // logged.
+  static constexpr std::chrono::milliseconds kFirstRetryDelay{100};
+  static constexpr std::chrono::milliseconds kLongestRetryDelay{1000};
+
+  void AcceptFailed(const std::error_code& ec) {
+    if (failedInBurst_++ == 0) Log::Warning("Accept failed: " + ec.message() + "; retrying with back-off");
+    retryTimer_.expires_after(retryDelay_);
+    retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
+    std::weak_ptr<AsioListener> weak = weak_from_this();
+    retryTimer_.async_wait([weak](const std::error_code& error) {
+      auto self = weak.lock();
+      if (!self || error || !self->acceptor_.is_open()) return;
+      self->AcceptNext();
+    });
+  }
+
   tcp::acceptor acceptor_;
   AcceptHandler onAccept_;
   std::uint16_t port_;
+  // Touched only on the acceptor's strand.
+  asio::steady_timer retryTimer_{acceptor_.get_executor()};
+  std::chrono::milliseconds retryDelay_ = kFirstRetryDelay;
+  std::uint64_t failedInBurst_ = 0;
 };
 
 }  // namespace

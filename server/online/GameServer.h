@@ -1,10 +1,13 @@
 #pragma once
 // One game server (login, data, ranking or chat) as seen by its logic: connections come and
 // go and frames arrive on the socket threads, which only queue them; Poll, on the servers'
-// logic thread, then handles everything that arrived, connection by connection in the order
-// they were accepted and frame by frame in the order they arrived, through the server's
-// handler table, and keeps every client alive with a ping.
+// logic thread, then handles what arrived, connection by connection in the order they were
+// accepted and frame by frame in the order they arrived, through the server's handler table,
+// and keeps every client alive with a ping. A poll takes a bounded number of frames from each
+// connection, and a connection's queue is bounded too (ServerLimits).
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,7 +15,9 @@
 #include <vector>
 
 #include "game/net/corrow/CPacket.h"
+#include "server/online/LogLimiter.h"
 #include "server/online/ServerConnection.h"
+#include "server/online/ServerLimits.h"
 #include "server/online/ServerRequest.h"
 #include "server/storage/ServerDatabase.h"
 
@@ -23,40 +28,55 @@ namespace tv::server {
 // alive even while its server is being stopped.
 class ServerInbox {
  public:
+  explicit ServerInbox(std::size_t maxQueuedFrames) : maxQueuedFrames_(maxQueuedFrames) {}
+
   struct Arrivals {
     std::shared_ptr<ServerLink> acceptedLink;  // set when the connection is new
     std::vector<Corrow::CPacket::Buffer> frames;
-    bool removed = false;
+    bool removed = false;     // its end has arrived, and no frame of it is left behind
+    bool overflowed = false;  // its queue ran full: its frames were dropped, and it is to be closed
   };
 
   std::uint64_t Accepted(std::shared_ptr<ServerLink> link);
-  void Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame);
+  // False when the connection's queue is full (or ran full before): the frame is dropped with
+  // everything queued, and the caller should close the connection.
+  bool Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame);
   void Removed(std::uint64_t id);
-  // Everything that arrived since the last Take, by connection number.
-  std::map<std::uint64_t, Arrivals> Take();
+  // What arrived since the last Take, by connection number, with at most `maxFramesEach`
+  // frames of each connection (the oldest); the others stay queued for the next Take.
+  std::map<std::uint64_t, Arrivals> Take(std::size_t maxFramesEach);
 
  private:
+  struct Queue {
+    std::shared_ptr<ServerLink> acceptedLink;
+    // Only each frame's own bytes: most frames are a few bytes of a 1,024-byte buffer.
+    std::deque<std::vector<std::uint8_t>> frames;
+    bool removed = false;
+    bool overflowed = false;
+    bool overflowTaken = false;
+  };
+
+  const std::size_t maxQueuedFrames_;
   std::mutex mutex_;
   std::uint64_t nextId_ = 1;
-  std::map<std::uint64_t, Arrivals> arrivals_;
+  std::map<std::uint64_t, Queue> queues_;
 };
 
 class GameServer {
  public:
-  // A client drops a connection on which nothing arrived for 21 seconds; a frame every few
-  // seconds keeps it well inside that.
-  static constexpr double kPingEvery = 5.0;
-
-  GameServer(std::string name, ServerDatabase& db, HandlerTable handlers);
+  GameServer(std::string name, ServerDatabase& db, HandlerTable handlers, const ServerLimits& limits = {});
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 
   const std::string& name() const { return name_; }
+  const ServerLimits& limits() const { return limits_; }
+  // For lines a client can make as often as it likes: pass the request's `now`.
+  LogLimiter& log() { return log_; }
 
   // Any thread (the socket threads): a new connection, a received frame (the whole 1,024-byte
   // buffer, zero past the frame's end), the end of a connection.
   std::uint64_t Accepted(std::shared_ptr<ServerLink> link) { return inbox_->Accepted(std::move(link)); }
-  void Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) { inbox_->Received(id, frame); }
+  bool Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) { return inbox_->Received(id, frame); }
   void Removed(std::uint64_t id) { inbox_->Removed(id); }
   const std::shared_ptr<ServerInbox>& inbox() const { return inbox_; }
 
@@ -73,13 +93,17 @@ class GameServer {
 
  private:
   void Handle(ServerConnection& connection, const Corrow::CPacket::Buffer& frame);
+  void CloseBy(ServerConnection& connection, std::string_view kind, const std::string& why);
+  void CloseSilentConnections();
   void Ping();
 
   const std::string name_;
   ServerDatabase& db_;
   const HandlerTable handlers_;
+  const ServerLimits limits_;
+  LogLimiter log_;
 
-  const std::shared_ptr<ServerInbox> inbox_ = std::make_shared<ServerInbox>();
+  const std::shared_ptr<ServerInbox> inbox_;
 
   std::map<std::uint64_t, ServerConnection> connections_;  // logic thread only
   double now_ = 0.0;

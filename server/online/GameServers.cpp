@@ -23,12 +23,25 @@ class TokenLink : public ServerLink {
 };
 
 // The owner of one accepted connection as the transport sees it: it only queues what arrives
-// for the server's next poll.
+// for the server's next poll, closes the connection at once when its queue runs full, and
+// gives its place under the connection caps back when it ends.
 class InboxPeer : public Corrow::IPeer {
  public:
-  InboxPeer(std::shared_ptr<ServerInbox> inbox, std::uint64_t id) : inbox_(std::move(inbox)), id_(id) {}
-  void on_message(Corrow::Const<Corrow::CPacket::Buffer> buffer) override { inbox_->Received(id_, buffer.Value); }
-  void on_removed() override { inbox_->Removed(id_); }
+  InboxPeer(std::shared_ptr<ServerInbox> inbox, std::uint64_t id, std::weak_ptr<Corrow::CUserToken> token,
+            std::shared_ptr<ConnectionCounter> counter, std::string address)
+      : inbox_(std::move(inbox)),
+        id_(id),
+        token_(std::move(token)),
+        counter_(std::move(counter)),
+        address_(std::move(address)) {}
+  void on_message(Corrow::Const<Corrow::CPacket::Buffer> buffer) override {
+    if (inbox_->Received(id_, buffer.Value)) return;
+    if (auto token = token_.lock()) token->disconnect();
+  }
+  void on_removed() override {
+    inbox_->Removed(id_);
+    counter_->Release(address_);
+  }
   bool send(const Corrow::CPacket& /*msg*/) override { return false; }  // the server sends through its link
   void disconnect() override {}
   void process_user_operation(Corrow::CPacket& /*msg*/) override {}
@@ -36,15 +49,25 @@ class InboxPeer : public Corrow::IPeer {
  private:
   std::shared_ptr<ServerInbox> inbox_;
   std::uint64_t id_;
+  std::weak_ptr<Corrow::CUserToken> token_;
+  std::shared_ptr<ConnectionCounter> counter_;
+  std::string address_;
 };
+
+const char* RefusalText(ConnectionCounter::Admission admission) {
+  return admission == ConnectionCounter::Admission::AddressFull ? "too many connections from its address"
+                                                                 : "too many connections";
+}
 
 }  // namespace
 
-GameServers::GameServers()
-    : login_("login", db_, LoginHandlers()),
-      data_("data", db_, DataHandlers()),
-      ranking_("ranking", db_, RankingHandlers()),
-      chat_("chat", db_, ChatHandlers()) {}
+GameServers::GameServers(const ServerLimits& limits)
+    : limits_(limits),
+      counter_(std::make_shared<ConnectionCounter>(limits.maxConnectionsPerAddress, limits.maxConnections)),
+      login_("login", db_, LoginHandlers(), limits),
+      data_("data", db_, DataHandlers(), limits),
+      ranking_("ranking", db_, RankingHandlers(), limits),
+      chat_("chat", db_, ChatHandlers(), limits) {}
 
 GameServers::~GameServers() { Stop(); }
 
@@ -53,15 +76,23 @@ std::shared_ptr<net::TcpListener> GameServers::Listen(GameServer& server, const 
   std::string error;
   auto listener = net::TcpListener::Listen(
       address, port,
-      [inbox = server.inbox()](std::shared_ptr<net::TcpStream> stream) {
+      [inbox = server.inbox(), counter = counter_, log = acceptLog_,
+       name = server.name()](std::shared_ptr<net::TcpStream> stream) {
+        std::string address = AddressOf(stream->RemoteText());
+        const ConnectionCounter::Admission admission = counter->Admit(address);
+        if (admission != ConnectionCounter::Admission::Admitted) {
+          log->Write(LogLevel::Warning, RefusalText(admission),
+                     "The " + name + " server refused a connection from " + address + ": " + RefusalText(admission));
+          stream->Close();
+          return;
+        }
         // The connection is numbered and given its owner before its first receive starts, so
         // no frame can arrive ahead of it.
-        Corrow::CNetworkService::on_connect_completed(std::move(stream),
-                                                      [&inbox](const std::shared_ptr<Corrow::CUserToken>& token) {
-                                                        const std::uint64_t id =
-                                                            inbox->Accepted(std::make_shared<TokenLink>(token));
-                                                        token->set_peer(std::make_shared<InboxPeer>(inbox, id));
-                                                      });
+        Corrow::CNetworkService::on_connect_completed(
+            std::move(stream), [&](const std::shared_ptr<Corrow::CUserToken>& token) {
+              const std::uint64_t id = inbox->Accepted(std::make_shared<TokenLink>(token));
+              token->set_peer(std::make_shared<InboxPeer>(inbox, id, token, counter, std::move(address)));
+            });
       },
       &error);
   if (!listener) {

@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "server/online/ConnectionCounter.h"
 #include "server/online/GameServer.h"
+#include "server/online/LogLimiter.h"
+#include "server/online/ServerLimits.h"
 #include "server/storage/ServerDatabase.h"
 
 namespace tv::net {
@@ -27,7 +30,7 @@ struct GameServerPorts {
 
 class GameServers {
  public:
-  GameServers();
+  explicit GameServers(const ServerLimits& limits = {});
   ~GameServers();
   GameServers(const GameServers&) = delete;
   GameServers& operator=(const GameServers&) = delete;
@@ -52,6 +55,8 @@ class GameServers {
 
   // The ports in use (free ports resolved) while running.
   GameServerPorts ports() const { return ports_; }
+  const ServerLimits& limits() const { return limits_; }
+  int openConnections() const { return counter_->open(); }
   ServerDatabase& database() { return db_; }
   GameServer& login() { return login_; }
   GameServer& data() { return data_; }
@@ -61,6 +66,10 @@ class GameServers {
  private:
   std::shared_ptr<net::TcpListener> Listen(GameServer& server, const std::string& address, std::uint16_t port);
 
+  const ServerLimits limits_;
+  // Shared with the accept handlers and the connections' owners, which may outlive a stop.
+  const std::shared_ptr<ConnectionCounter> counter_;
+  const std::shared_ptr<LogLimiter> acceptLog_ = std::make_shared<LogLimiter>();
   ServerDatabase db_;
   GameServer login_;
   GameServer data_;

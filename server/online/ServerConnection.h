@@ -29,6 +29,10 @@ struct ServerConnection {
   bool introduced = false;
   std::string nickname;
   std::int32_t chatRank = -1;
+  // Kept by the server's own limits.
+  double acceptedAt = 0.0;      // server time it was accepted
+  bool heardFrame = false;      // a whole frame has arrived on it
+  bool closedByServer = false;  // the server closed it (a limit); its end is on its way
 };
 
 }  // namespace tv::server

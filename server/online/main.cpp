@@ -2,7 +2,9 @@
 // against a game whose setting servers.embedded is false; with --ticker-port also a price
 // ticker on 127.0.0.1 for a game whose ticker_base_url names it.
 //   tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N]
-//                   [--ranking-port N] [--chat-port N] [--ticker-port N]
+//                   [--ranking-port N] [--chat-port N] [--ticker-port N] [limit options]
+// The limit options (--ping-every S, --max-queued-frames N, ...) set the servers' limits;
+// server/README.md lists them.
 // Commands on standard input, one a line, for tests: "suspend SN" sends the suspension notice
 // and "update SN required|offered" the update notice to account SN's data connections.
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/NumberText.h"
 #include "server/online/GameServers.h"
+#include "server/online/LimitOptions.h"
 #include "server/ticker/TickerServer.h"
 
 namespace {
@@ -28,7 +31,7 @@ volatile std::sig_atomic_t g_stop = 0;
 
 constexpr const char* kUsage =
     "usage: tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N] [--ranking-port N] "
-    "[--chat-port N] [--ticker-port N]\n";
+    "[--chat-port N] [--ticker-port N] [limit options]\nlimit options:\n";
 
 bool ParsePort(const std::string& text, std::uint16_t& port) {
   const std::optional<int> value = tv::text::ParseInt(text);
@@ -91,10 +94,12 @@ int main(int argc, char** argv) {
   std::string data;
   std::string address = "127.0.0.1";
   std::optional<std::uint16_t> tickerPort;  // no ticker unless asked for
+  tv::server::ServerLimits limits;
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (name == "--help" || name == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(tv::server::LimitOptionsUsage().c_str(), stdout);
       return 0;
     }
     if (i + 1 >= argc) {
@@ -120,8 +125,17 @@ int main(int argc, char** argv) {
       good = ParsePort(value, port);
       tickerPort = port;
     } else {
-      std::fprintf(stderr, "tolvarin-server: unknown option %s\n%s", name.c_str(), kUsage);
-      return 2;
+      std::string error;
+      switch (tv::server::SetLimitOption(name, value, limits, error)) {
+        case tv::server::LimitOption::Set:
+          break;
+        case tv::server::LimitOption::BadValue:
+          std::fprintf(stderr, "tolvarin-server: %s\n", error.c_str());
+          return 2;
+        case tv::server::LimitOption::Unknown:
+          std::fprintf(stderr, "tolvarin-server: unknown option %s\n%s", name.c_str(), kUsage);
+          return 2;
+      }
     }
     if (!good) {
       std::fprintf(stderr, "tolvarin-server: %s takes a port number from 0 to 65535\n", name.c_str());
@@ -133,7 +147,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  tv::server::GameServers servers;
+  tv::server::GameServers servers(limits);
   if (!servers.Start(data, ports, address)) {
     std::fprintf(stderr, "tolvarin-server: cannot start (see the log above)\n");
     return 1;

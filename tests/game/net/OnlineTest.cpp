@@ -82,6 +82,15 @@ class LoginProbe : public ServerMain {
   std::vector<std::array<std::int32_t, 3>> replies;
 };
 
+// These clients have no account, so some of them (the ranking client, the test clients) never
+// send a request; the servers' time-out for connections that never speak is not what these
+// tests are about.
+tv::server::ServerLimits SilentClientsStay() {
+  tv::server::ServerLimits limits;
+  limits.firstFrameSeconds = 1e9;
+  return limits;
+}
+
 class OnlineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,7 +135,7 @@ class OnlineTest : public ::testing::Test {
   }
 
   shelltest::World world;
-  tv::server::GameServers servers;
+  tv::server::GameServers servers{SilentClientsStay()};
   fs::path folder_;
   std::vector<tv::Handle<tv::GameObject>> made_;  // destroyed in TearDown unless gone already
 };

@@ -157,7 +157,7 @@ TEST_F(GameServerTest, EveryConnectionHearsSomethingAtLeastEveryFiveSeconds) {
   ASSERT_EQ(quietTimes.size(), 12u);  // at 5, 10, ... 60 seconds
   double last = 0.0;
   for (double t : quietTimes) {
-    EXPECT_LE(t - last, GameServer::kPingEvery + 1.0 / 64.0);
+    EXPECT_LE(t - last, ServerLimits{}.pingEvery + 1.0 / 64.0);
     last = t;
   }
   EXPECT_EQ(other->sent.size(), 12u);

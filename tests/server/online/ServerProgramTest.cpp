@@ -17,207 +17,21 @@
 #include <vector>
 #include <thread>
 
-#include "game/net/corrow/CNetworkService.h"
 #include "game/net/corrow/PROTOCOL.h"
-#include "platform/net/Tcp.h"
-
-extern char** environ;
+#include "tests/server/online/FrameClient.h"
+#include "tests/server/online/ServerProcess.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using servertest::FrameClient;
+using servertest::SignIn;
 
-// The running program, its output read line by line.
-class ServerProcess {
+class ServerProcess : public servertest::ServerProcess {
  public:
-  explicit ServerProcess(const fs::path& data) {
-    int out[2];
-    int in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    const std::string dataText = data.string();
-    const char* argv[] = {TOLVARIN_SERVER, "--data", dataText.c_str(), "--login-port", "0", "--data-port", "0",
-                          "--ranking-port", "0", "--chat-port", "0", nullptr};
-    if (posix_spawn(&pid_, TOLVARIN_SERVER, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(in[0]);
-    output_ = fdopen(out[0], "r");
-    input_ = fdopen(in[1], "w");
-  }
-  ~ServerProcess() {
-    if (pid_ > 0) Stop();
-    if (output_) fclose(output_);
-    if (input_) fclose(input_);
-  }
-  // A command line on the program's standard input, and the line it answers with.
-  std::string Tell(const std::string& command) {
-    if (!input_ || !output_) return {};
-    std::fputs((command + "\n").c_str(), input_);
-    std::fflush(input_);
-    char line[256];
-    return fgets(line, sizeof line, output_) ? std::string(line) : std::string();
-  }
-  // "login" -> port, from the four lines the program prints when it is up.
-  std::map<std::string, std::uint16_t> Ports() {
-    std::map<std::string, std::uint16_t> ports;
-    char line[256];
-    while (ports.size() < 4 && output_ && fgets(line, sizeof line, output_)) {
-      const std::string text(line);
-      const size_t space = text.find(' ');
-      const size_t colon = text.rfind(':');
-      if (space == std::string::npos || colon == std::string::npos) continue;
-      ports[text.substr(0, space)] = static_cast<std::uint16_t>(std::stoi(text.substr(colon + 1)));
-    }
-    return ports;
-  }
-  // The exit status after SIGTERM.
-  int Stop() {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-  FILE* input_ = nullptr;
+  explicit ServerProcess(const fs::path& data) : servertest::ServerProcess(TOLVARIN_SERVER, data) {}
 };
-
-// A client connection that keeps every frame it receives.
-class FrameClient {
- public:
-  explicit FrameClient(std::uint16_t port) {
-    std::promise<std::shared_ptr<Corrow::CUserToken>> connected;
-    auto token = connected.get_future();
-    auto frames = frames_;
-    tv::net::Network::System().Connect(
-        {"127.0.0.1", false}, port, [&connected, frames](const std::error_code&, std::shared_ptr<tv::net::TcpStream> s) {
-          if (!s) {
-            connected.set_value(nullptr);
-            return;
-          }
-          connected.set_value(Corrow::CNetworkService::on_connect_completed(
-              std::move(s), [frames](const std::shared_ptr<Corrow::CUserToken>& t) { t->set_peer(std::make_shared<Peer>(frames)); }));
-        });
-    link_ = token.get();
-  }
-  ~FrameClient() {
-    if (link_) link_->disconnect();
-  }
-  bool Send(const Corrow::CPacket& frame) { return link_ && link_->send(frame); }
-  // The first received frame of `protocol` (waiting up to 5 s), read past its identifier.
-  std::optional<Corrow::CPacket> Wait(std::int16_t protocol) {
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < 5s) {
-      {
-        std::lock_guard lock(frames_->mutex);
-        for (const Corrow::CPacket::Buffer& b : frames_->received) {
-          Corrow::CPacket packet(b, nullptr);
-          if (packet.pop_protocol_id() == protocol) return packet;
-        }
-      }
-      std::this_thread::sleep_for(2ms);
-    }
-    return std::nullopt;
-  }
-
- private:
-  struct Frames {
-    std::mutex mutex;
-    std::vector<Corrow::CPacket::Buffer> received;
-  };
-  class Peer : public Corrow::IPeer {
-   public:
-    explicit Peer(std::shared_ptr<Frames> f) : frames_(std::move(f)) {}
-    void on_message(Corrow::Const<Corrow::CPacket::Buffer> frame) override {
-      std::lock_guard lock(frames_->mutex);
-      frames_->received.push_back(frame.Value);
-    }
-    void on_removed() override {}
-    bool send(const Corrow::CPacket&) override { return false; }
-    void disconnect() override {}
-    void process_user_operation(Corrow::CPacket&) override {}
-
-   private:
-    std::shared_ptr<Frames> frames_;
-  };
-  std::shared_ptr<Frames> frames_ = std::make_shared<Frames>();
-  std::shared_ptr<Corrow::CUserToken> link_;
-};
-
-// Asks the login server at `port` for the account of `email`; the serial number, or -1.
-int SignIn(std::uint16_t port, const std::string& email) {
-  struct Reply {
-    std::mutex mutex;
-    std::vector<std::uint8_t> bytes;
-  };
-  auto reply = std::make_shared<Reply>();
-  class Collector : public Corrow::IPeer {
-   public:
-    explicit Collector(std::shared_ptr<Reply> r) : reply_(std::move(r)) {}
-    void on_message(Corrow::Const<Corrow::CPacket::Buffer> frame) override {
-      std::lock_guard lock(reply_->mutex);
-      reply_->bytes.assign(frame.Value.begin(), frame.Value.end());
-    }
-    void on_removed() override {}
-    bool send(const Corrow::CPacket&) override { return false; }
-    void disconnect() override {}
-    void process_user_operation(Corrow::CPacket&) override {}
-
-   private:
-    std::shared_ptr<Reply> reply_;
-  };
-  std::promise<std::shared_ptr<Corrow::CUserToken>> connected;
-  auto token = connected.get_future();
-  tv::net::Network::System().Connect({"127.0.0.1", false}, port,
-                                     [&connected, reply](const std::error_code&, std::shared_ptr<tv::net::TcpStream> s) {
-                                       if (!s) {
-                                         connected.set_value(nullptr);
-                                         return;
-                                       }
-                                       connected.set_value(Corrow::CNetworkService::on_connect_completed(
-                                           std::move(s), [reply](const std::shared_ptr<Corrow::CUserToken>& t) {
-                                             t->set_peer(std::make_shared<Collector>(reply));
-                                           }));
-                                     });
-  const std::shared_ptr<Corrow::CUserToken> link = token.get();
-  if (!link) return -1;
-  Corrow::CPacket request;
-  request.set_protocol(Corrow::FIRST_SN_REQ);
-  request.push(std::string_view(email));
-  request.push(std::int32_t{3});
-  link->send(request);
-  const auto start = std::chrono::steady_clock::now();
-  int sn = -1;
-  while (std::chrono::steady_clock::now() - start < 5s) {
-    {
-      std::lock_guard lock(reply->mutex);
-      if (!reply->bytes.empty()) {
-        Corrow::CPacket::Buffer buffer{};
-        std::copy(reply->bytes.begin(), reply->bytes.end(), buffer.begin());
-        Corrow::CPacket packet(buffer, nullptr);
-        if (packet.pop_protocol_id() == Corrow::FIRST_SN_REQ) {
-          packet.pop_byte();
-          sn = packet.pop_int32();
-          break;
-        }
-        reply->bytes.clear();  // a ping
-      }
-    }
-    std::this_thread::sleep_for(2ms);
-  }
-  link->disconnect();
-  return sn;
-}
 
 TEST(ServerProgram, ListensAnswersKeepsItsDatabaseAndStopsOnSigterm) {
   char pattern[] = "/tmp/tv-server-program-XXXXXX";

@@ -1,0 +1,246 @@
+// The servers' own limits with fake connections: a connection's bounded queue, the frames a
+// poll takes from each connection, the time-out for a connection that never speaks, the caps
+// on connections and the log lines held back in a flood.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/Log.h"
+#include "game/net/corrow/PROTOCOL.h"
+#include "server/online/ConnectionCounter.h"
+#include "server/online/GameServer.h"
+#include "server/online/Handlers.h"
+#include "server/online/LimitOptions.h"
+#include "server/online/LogLimiter.h"
+#include "tests/server/online/FakeLink.h"
+
+namespace tv::server {
+namespace {
+
+using servertest::Buffer;
+using servertest::FakeLink;
+using servertest::RawFrame;
+using servertest::Read;
+using servertest::Received;
+namespace fs = std::filesystem;
+
+Buffer LoginRequest(std::string_view email) {
+  Corrow::CPacket p;
+  p.set_protocol(Corrow::FIRST_SN_REQ);
+  p.push(email);
+  p.push(std::int32_t{3});
+  return Received(p);
+}
+
+std::int32_t SerialOf(const Buffer& reply) {
+  Corrow::CPacket r = Read(reply);
+  r.pop_protocol_id();
+  r.pop_byte();
+  return r.pop_int32();
+}
+
+class ServerLimitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tv-serverlimits-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    ASSERT_TRUE(db.Open(folder_));
+  }
+  void TearDown() override {
+    db.Close();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  std::shared_ptr<FakeLink> Connect(GameServer& server, const std::string& name, std::uint64_t& id) {
+    auto link = std::make_shared<FakeLink>(name, log);
+    id = server.Accepted(link);
+    return link;
+  }
+
+  fs::path folder_;
+  ServerDatabase db;
+  servertest::SendLog log;
+};
+
+TEST_F(ServerLimitsTest, AConnectionPastItsQueueIsClosedAndItsFramesDroppedWhileTheOthersGoOn) {
+  ServerLimits limits;
+  limits.maxQueuedFrames = 4;
+  GameServer login("login", db, LoginHandlers(), limits);
+  std::uint64_t flooderId = 0, playerId = 0;
+  auto flooder = Connect(login, "flooder", flooderId);
+  auto player = Connect(login, "player", playerId);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(login.Received(flooderId, LoginRequest("f" + std::to_string(i) + "@x")));
+  EXPECT_FALSE(login.Received(flooderId, LoginRequest("over@x")));
+  EXPECT_FALSE(login.Received(flooderId, LoginRequest("later@x")));  // refused from then on
+  EXPECT_TRUE(login.Received(playerId, LoginRequest("player@x")));
+  LogCapture capture;
+  login.Poll(1.0);
+  EXPECT_TRUE(flooder->closed);
+  EXPECT_TRUE(flooder->sent.empty());  // none of its frames made an account
+  EXPECT_EQ(capture.Count("closed: more than 4 frames waiting"), 1);
+  ASSERT_EQ(player->sent.size(), 1u);
+  EXPECT_EQ(SerialOf(player->sent[0]), 1);
+  EXPECT_FALSE(player->closed);
+  // Its end arrives: it is forgotten, and a poll logs nothing more about it.
+  login.Removed(flooderId);
+  login.Poll(2.0);
+  EXPECT_EQ(login.Connections().size(), 1u);
+  EXPECT_EQ(capture.Count("frames waiting"), 1);
+}
+
+TEST_F(ServerLimitsTest, APollTakesABoundedNumberOfFramesFromEachConnectionInTheirOrder) {
+  ServerLimits limits;
+  limits.framesPerPoll = 2;
+  GameServer login("login", db, LoginHandlers(), limits);
+  std::uint64_t busyId = 0, otherId = 0;
+  auto busy = Connect(login, "busy", busyId);
+  auto other = Connect(login, "other", otherId);
+  for (int i = 0; i < 5; ++i) login.Received(busyId, LoginRequest("b" + std::to_string(i) + "@x"));
+  login.Received(otherId, LoginRequest("o@x"));
+  login.Removed(busyId);  // its end is held back until its last frame is handled
+  login.Poll(0.1);
+  ASSERT_EQ(busy->sent.size(), 2u);
+  ASSERT_EQ(other->sent.size(), 1u);
+  EXPECT_EQ(SerialOf(other->sent[0]), 3);  // served in the first poll, after two of the busy one's
+  login.Poll(0.2);
+  EXPECT_EQ(busy->sent.size(), 4u);
+  EXPECT_EQ(login.Connections().size(), 2u);
+  // The last frame is handled with the end it came before: the connection hears nothing more.
+  login.Poll(0.3);
+  EXPECT_EQ(busy->sent.size(), 4u);
+  EXPECT_EQ(login.Connections().size(), 1u);
+  EXPECT_EQ(db.FindOrCreateAccount("b4@x")->sn, 6);
+  // Its frames kept their order across the polls: b0..b3 got 1, 2, 4, 5.
+  const std::int32_t expected[] = {1, 2, 4, 5};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(SerialOf(busy->sent[i]), expected[i]) << i;
+}
+
+TEST_F(ServerLimitsTest, AConnectionThatSendsNoWholeFrameInTimeIsClosed) {
+  ServerLimits limits;
+  limits.firstFrameSeconds = 10.0;
+  GameServer login("login", db, LoginHandlers(), limits);
+  std::uint64_t silentId = 0, speakerId = 0;
+  login.Poll(100.0);
+  auto silent = Connect(login, "silent", silentId);
+  auto speaker = Connect(login, "speaker", speakerId);
+  login.Poll(101.0);  // both accepted at 101 s
+  login.Received(speakerId, LoginRequest("s@x"));
+  login.Poll(102.0);
+  LogCapture capture;
+  login.Poll(110.9);
+  EXPECT_FALSE(silent->closed);
+  login.Poll(111.0);
+  EXPECT_TRUE(silent->closed);
+  EXPECT_FALSE(speaker->closed);
+  login.Poll(200.0);
+  EXPECT_FALSE(speaker->closed);  // once it has spoken, quiet is its right
+  EXPECT_EQ(capture.Count("no whole frame within 10 s"), 1);
+}
+
+TEST(ConnectionCounter, RefusesPastEitherCapAndCountsEndsBack) {
+  ConnectionCounter counter(2, 3);
+  using A = ConnectionCounter::Admission;
+  const struct {
+    const char* address;
+    A expected;
+  } steps[] = {
+      {"10.0.0.1", A::Admitted},    {"10.0.0.1", A::Admitted}, {"10.0.0.1", A::AddressFull},
+      {"10.0.0.2", A::Admitted},    {"10.0.0.3", A::AllFull},
+  };
+  for (const auto& step : steps) EXPECT_EQ(counter.Admit(step.address), step.expected) << step.address;
+  EXPECT_EQ(counter.open(), 3);
+  counter.Release("10.0.0.1");
+  EXPECT_EQ(counter.Admit("10.0.0.3"), A::Admitted);
+  EXPECT_EQ(counter.Admit("10.0.0.3"), A::AllFull);
+  counter.Release("10.0.0.9");  // never admitted: changes nothing
+  EXPECT_EQ(counter.open(), 3);
+  EXPECT_EQ(AddressOf("127.0.0.1:40000"), "127.0.0.1");
+  EXPECT_EQ(AddressOf("[::1]:40000"), "[::1]");
+}
+
+TEST(LogLimiter, WritesTheFirstFewThenOneASecondWithTheCountHeldBack) {
+  LogLimiter limiter(3, 1.0);
+  const struct {
+    const char* kind;
+    double now;
+    const char* expected;  // nullptr: held back
+  } steps[] = {
+      {"a", 0.0, "line"},
+      {"a", 0.1, "line"},
+      {"a", 0.2, "line"},
+      {"a", 0.3, nullptr},
+      {"b", 0.3, "line"},  // another kind has its own count
+      {"a", 1.1, nullptr},  // under a second since the last line of its kind written
+      {"a", 1.2, "line (2 more like it held back)"},
+      {"a", 1.3, nullptr},
+      {"a", 5.0, "line (1 more like it held back)"},
+      {"a", 9.0, "line"},
+  };
+  for (const auto& step : steps) {
+    const std::optional<std::string> out = limiter.Pass(step.kind, "line", step.now);
+    if (step.expected) {
+      EXPECT_EQ(out, std::optional<std::string>(step.expected)) << step.kind << " at " << step.now;
+    } else {
+      EXPECT_FALSE(out) << step.kind << " at " << step.now;
+    }
+  }
+}
+
+TEST_F(ServerLimitsTest, AFloodOfUnknownFramesWritesAFewLines) {
+  ServerLimits limits;
+  limits.framesPerPoll = 100000;
+  limits.maxQueuedFrames = 100000;
+  GameServer login("login", db, LoginHandlers(), limits);
+  std::uint64_t id = 0;
+  auto link = Connect(login, "a", id);
+  LogCapture capture;
+  for (int poll = 0; poll < 3; ++poll) {
+    for (int i = 0; i < 10000; ++i) login.Received(id, RawFrame({2, 0, 99, 0}));
+    login.Poll(poll * 0.5);
+  }
+  // 5 at once, then one at 1.0 s, which says how many it held back.
+  EXPECT_EQ(capture.Count("no handler for frame 99"), LogLimiter::kFirstFew + 1);
+  EXPECT_TRUE(capture.Contains("(19995 more like it held back)"));
+}
+
+TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
+  const struct {
+    const char* name;
+    const char* value;
+    LimitOption expected;
+  } cases[] = {
+      {"--ping-every", "0.05", LimitOption::Set},  // the shortest
+      {"--ping-every", "1", LimitOption::Set},
+      {"--first-frame-seconds", "2.5", LimitOption::Set},
+      {"--max-queued-frames", "100", LimitOption::Set},
+      {"--frames-per-poll", "1", LimitOption::Set},  // the least that lets anything through
+      {"--frames-per-poll", "8", LimitOption::Set},
+      {"--max-connections", "20", LimitOption::Set},
+      {"--max-connections-per-address", "10", LimitOption::Set},
+      {"--ping-every", "0", LimitOption::BadValue},       // a ping every poll
+      {"--ping-every", "soon", LimitOption::BadValue},
+      {"--max-queued-frames", "0", LimitOption::BadValue},  // every frame would close its connection
+      {"--max-connections", "-3", LimitOption::BadValue},
+      {"--frames-per-poll", "1.5", LimitOption::BadValue},
+      {"--max-frames", "3", LimitOption::Unknown},
+  };
+  ServerLimits limits;
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(SetLimitOption(c.name, c.value, limits, error), c.expected) << c.name << " " << c.value;
+    EXPECT_EQ(error.empty(), c.expected != LimitOption::BadValue) << error;
+  }
+  // What was set, and nothing the bad values tried.
+  EXPECT_EQ(limits.pingEvery, 1.0);
+  EXPECT_EQ(limits.firstFrameSeconds, 2.5);
+  EXPECT_EQ(limits.maxQueuedFrames, 100u);
+  EXPECT_EQ(limits.framesPerPoll, 8u);
+  EXPECT_EQ(limits.maxConnections, 20);
+  EXPECT_EQ(limits.maxConnectionsPerAddress, 10);
+}
+
+}  // namespace
+}  // namespace tv::server
