@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/online/GameServer.h"
+#include "server/online/ServerRules.h"
 #include "server/storage/ServerDatabase.h"
 
 namespace tv::net {
@@ -27,7 +28,7 @@ struct GameServerPorts {
 
 class GameServers {
  public:
-  GameServers();
+  explicit GameServers(const ServerRules& rules = {});
   ~GameServers();
   GameServers(const GameServers&) = delete;
   GameServers& operator=(const GameServers&) = delete;

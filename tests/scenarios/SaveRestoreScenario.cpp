@@ -112,4 +112,25 @@ TEST_F(SaveRestoreScenario, EquippedItemsAndTheCombinedOnlyItemComeBack) {
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
 }
 
+// The longest nickname a record holds makes a load reply of the whole 1,024 bytes a device
+// takes in; the second device still gets everything back.
+TEST_F(SaveRestoreScenario, AHundredAndFortyNineByteNicknameComesBack) {
+  StartDevice("first");
+  ASSERT_TRUE(StepUntil(InBattleScene, 15.0));
+  const int sn = PlayDataManager::GetSN();
+  const std::string name(149, 'N');
+  PlayDataManager::SetUserName(name);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(PlayDataManager::AddMaxStageLevel());
+  ASSERT_TRUE(StepUntil([&] { return servers.database().LatestSaveRecord(sn).has_value(); }, 20.0));
+  Step(64);
+
+  StartDevice("second");
+  ASSERT_TRUE(StepUntil(InBattleScene, 20.0));
+  Step(64);
+  ASSERT_EQ(PlayDataManager::GetSN(), sn);
+  EXPECT_EQ(PlayDataManager::GetUserName(), name);
+  EXPECT_EQ(PlayDataManager::GetMaxStageLevel(), 5);
+  EXPECT_FALSE(PlayDataManager::IsBanCheck());
+}
+
 }  // namespace

@@ -14,99 +14,13 @@
 #include "game/net/corrow/PROTOCOL.h"
 #include "platform/net/Tcp.h"
 #include "server/online/GameServers.h"
+#include "tests/server/online/RawClient.h"
 
 namespace tv::server {
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-// A client that writes raw bytes and collects whatever comes back. Its completions run on the
-// socket threads and may come after the client is gone, so they keep its state alive.
-class RawClient {
- public:
-  bool Connect(std::uint16_t port) {
-    std::promise<std::shared_ptr<net::TcpStream>> connected;
-    auto result = connected.get_future();
-    net::Network::System().Connect({"127.0.0.1", false}, port,
-                                   [&connected](const std::error_code&, std::shared_ptr<net::TcpStream> stream) {
-                                     connected.set_value(std::move(stream));
-                                   });
-    state_->stream = result.get();
-    if (!state_->stream) return false;
-    Receive(state_);
-    return true;
-  }
-  ~RawClient() {
-    if (state_->stream) state_->stream->Close();
-  }
-  void Send(Bytes bytes) {
-    state_->outgoing = std::move(bytes);
-    SendFrom(state_, 0);
-  }
-  Bytes received() {
-    std::lock_guard lock(state_->mutex);
-    return state_->received;
-  }
-  bool ended() {
-    std::lock_guard lock(state_->mutex);
-    return state_->ended;
-  }
-
- private:
-  struct State {
-    std::shared_ptr<net::TcpStream> stream;
-    std::array<std::uint8_t, 1024> buffer{};
-    Bytes outgoing;
-    std::mutex mutex;
-    Bytes received;
-    bool ended = false;
-  };
-  static void Receive(const std::shared_ptr<State>& state) {
-    state->stream->AsyncReceive(state->buffer, [state](const std::error_code& error, std::size_t n) {
-      {
-        std::lock_guard lock(state->mutex);
-        if (error || n == 0) {
-          state->ended = true;
-          return;
-        }
-        state->received.insert(state->received.end(), state->buffer.begin(), state->buffer.begin() + static_cast<long>(n));
-      }
-      Receive(state);
-    });
-  }
-  static void SendFrom(const std::shared_ptr<State>& state, std::size_t offset) {
-    if (offset >= state->outgoing.size()) return;
-    state->stream->AsyncSend(std::span(state->outgoing).subspan(offset),
-                             [state, offset](const std::error_code& error, std::size_t n) {
-                               if (!error) SendFrom(state, offset + n);
-                             });
-  }
-
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
-Bytes Frame(std::int16_t protocol, const Bytes& fields) {
-  const int body = 2 + static_cast<int>(fields.size());
-  Bytes f = {static_cast<std::uint8_t>(body & 0xFF), static_cast<std::uint8_t>(body >> 8),
-             static_cast<std::uint8_t>(protocol & 0xFF), static_cast<std::uint8_t>(protocol >> 8)};
-  f.insert(f.end(), fields.begin(), fields.end());
-  return f;
-}
-
-Bytes LoginFrame(const std::string& email) {
-  Bytes fields = {static_cast<std::uint8_t>(email.size()), 0};
-  fields.insert(fields.end(), email.begin(), email.end());
-  fields.insert(fields.end(), {3, 0, 0, 0});
-  return Frame(Corrow::FIRST_SN_REQ, fields);
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
 
 class LoopbackServerTest : public ::testing::Test {
  protected:
@@ -172,11 +86,15 @@ TEST_F(LoopbackServerTest, MalformedFramesAreRefusedOrCloseTheirConnection) {
     EXPECT_FALSE(log.Contains("p@example.com")) << c.name;
   }
   // Nothing was lost: the same account is still the first, and a new one is the second.
-  RawClient client;
-  ASSERT_TRUE(client.Connect(servers.ports().login));
-  client.Send(Join({LoginFrame("p@example.com"), LoginFrame("q@example.com")}));
-  ASSERT_TRUE(PollUntil([&] { return client.received().size() >= 2 * LoginReply(1, 0).size(); }));
-  EXPECT_EQ(client.received(), Join({LoginReply(1, 0), LoginReply(2, 1)}));
+  const std::pair<const char*, Bytes> signIns[] = {{"p@example.com", LoginReply(1, 0)},
+                                                   {"q@example.com", LoginReply(2, 1)}};
+  for (const auto& [email, reply] : signIns) {
+    RawClient client;
+    ASSERT_TRUE(client.Connect(servers.ports().login));
+    client.Send(LoginFrame(email));
+    ASSERT_TRUE(PollUntil([&] { return client.received().size() >= reply.size(); }));
+    EXPECT_EQ(client.received(), reply);
+  }
 }
 
 TEST_F(LoopbackServerTest, EveryServerPingsAnIdleConnection) {

@@ -252,21 +252,29 @@ TEST(ServerProgram, SendsTheSuspensionAndUpdateNoticesWhenTold) {
     ServerProcess server(data);
     const auto ports = server.Ports();
     ASSERT_EQ(ports.size(), 4u);
+    // The data server binds a connection only to an account the login server made.
+    FrameClient login(ports.at("login"));
+    Corrow::CPacket signIn;
+    signIn.set_protocol(Corrow::FIRST_SN_REQ);
+    signIn.push(std::string_view("notices@example.com"));
+    signIn.push(std::int32_t{3});
+    ASSERT_TRUE(login.Send(signIn));
+    ASSERT_TRUE(login.Wait(Corrow::FIRST_SN_REQ));
     FrameClient client(ports.at("data"));
     Corrow::CPacket first;
     first.set_protocol(Corrow::SAVE_FIRST_REQ);
-    first.push(std::int32_t{7});
+    first.push(std::int32_t{1});
     first.push(std::int16_t{3});
     ASSERT_TRUE(client.Send(first));
-    // The request is handled by the program's next poll; until then account 7 has no connection.
+    // The request is handled by the program's next poll; until then account 1 has no connection.
     std::string answer;
-    for (int i = 0; i < 500 && answer != "suspend 7: 1 connection(s)\n"; ++i) {
-      answer = server.Tell("suspend 7");
-      if (answer != "suspend 7: 1 connection(s)\n") std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && answer != "suspend 1: 1 connection(s)\n"; ++i) {
+      answer = server.Tell("suspend 1");
+      if (answer != "suspend 1: 1 connection(s)\n") std::this_thread::sleep_for(10ms);
     }
-    EXPECT_EQ(answer, "suspend 7: 1 connection(s)\n");
+    EXPECT_EQ(answer, "suspend 1: 1 connection(s)\n");
     EXPECT_TRUE(client.Wait(Corrow::SN_USER_BAN));
-    EXPECT_EQ(server.Tell("update 7 required"), "update 7: 1 connection(s)\n");
+    EXPECT_EQ(server.Tell("update 1 required"), "update 1: 1 connection(s)\n");
     std::optional<Corrow::CPacket> update = client.Wait(Corrow::SAVE_UPDATE_REQ);
     ASSERT_TRUE(update);
     EXPECT_EQ(update->pop_byte(), 1);
