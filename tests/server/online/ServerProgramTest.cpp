@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // The running program, its output read line by line.
 class ServerProcess {
  public:
-  explicit ServerProcess(const fs::path& data) {
+  explicit ServerProcess(const fs::path& data, const std::vector<std::string>& options = {}) {
     int out[2];
     int in[2];
     if (pipe(out) != 0 || pipe(in) != 0) return;
@@ -42,9 +42,11 @@ class ServerProcess {
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     const std::string dataText = data.string();
-    const char* argv[] = {TOLVARIN_SERVER, "--data", dataText.c_str(), "--login-port", "0", "--data-port", "0",
-                          "--ranking-port", "0", "--chat-port", "0", nullptr};
-    if (posix_spawn(&pid_, TOLVARIN_SERVER, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    std::vector<const char*> argv = {TOLVARIN_SERVER, "--data", dataText.c_str(), "--login-port", "0", "--data-port", "0",
+                                     "--ranking-port", "0", "--chat-port", "0"};
+    for (const std::string& option : options) argv.push_back(option.c_str());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, TOLVARIN_SERVER, &actions, nullptr, const_cast<char**>(argv.data()), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(in[0]);
@@ -279,6 +281,34 @@ TEST(ServerProgram, SendsTheSuspensionAndUpdateNoticesWhenTold) {
     ASSERT_TRUE(update);
     EXPECT_EQ(update->pop_byte(), 1);
     EXPECT_EQ(server.Tell("update 8 offered"), "update 8: 0 connection(s)\n");
+    EXPECT_EQ(server.Stop(), 0);
+  }
+  std::error_code ec;
+  fs::remove_all(data, ec);
+}
+
+// The pace of new accounts is an option of the program.
+TEST(ServerProgram, TakesItsPaceOfNewAccountsAsAnOption) {
+  char pattern[] = "/tmp/tv-server-pace-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path data = pattern;
+  {
+    ServerProcess server(data, {"--new-accounts-per-minute", "2"});
+    const auto ports = server.Ports();
+    ASSERT_EQ(ports.size(), 4u);
+    const auto signIn = [&](const std::string& email) {
+      FrameClient login(ports.at("login"));
+      Corrow::CPacket request;
+      request.set_protocol(Corrow::FIRST_SN_REQ);
+      request.push(std::string_view(email));
+      request.push(std::int32_t{3});
+      EXPECT_TRUE(login.Send(request));
+      return login.Wait(Corrow::FIRST_SN_REQ).has_value();
+    };
+    EXPECT_TRUE(signIn("one@example.com"));
+    EXPECT_TRUE(signIn("two@example.com"));
+    EXPECT_FALSE(signIn("three@example.com"));
+    EXPECT_TRUE(signIn("one@example.com")) << "a known account is always answered";
     EXPECT_EQ(server.Stop(), 0);
   }
   std::error_code ec;
