@@ -198,6 +198,20 @@ TEST_F(DataServerLogicTest, AHundredAndFortyNineByteNicknameComesBackWhole) {
   EXPECT_EQ(reply.pop_byte(), static_cast<std::uint8_t>(5 + kTailBytes - 1)) << "the record's last byte";
 }
 
+// A database written before nicknames were bounded may hold a longer one: its load reply
+// cannot fit, so none is sent (a cut one would only fail on the client).
+TEST_F(DataServerLogicTest, ALoadReplyThatCannotFitIsNotSent) {
+  // Version, a 200-byte nickname, the serial number, the fixed fields.
+  std::vector<std::uint8_t> record = {0, 0, 200, 0};
+  record.insert(record.end(), 200, 'o');
+  for (int i = 0; i < 4; ++i) record.push_back(static_cast<std::uint8_t>(ann >> (8 * i)));
+  record.insert(record.end(), kTailBytes, 1);
+  ASSERT_TRUE(db.StoreSaveRecord(ann, record));
+  tv::LogCapture capture;
+  EXPECT_TRUE(Exchange({Request(Corrow::SAVE_LOADDATA_REQ, ann)}).empty());
+  EXPECT_TRUE(capture.Contains("reply 6 to connection 1 does not fit in one frame; not sent"));
+}
+
 TEST_F(DataServerLogicTest, CouponIsGrantedOncePerAccount) {
   auto grant = [](const std::vector<Buffer>& replies) {
     EXPECT_EQ(replies.size(), 1u);

@@ -113,6 +113,15 @@ TEST_F(RankingChatHandlersTest, RegistrationNeedsAKnownAccountAndComesBeforeEver
   accepted.pop_protocol_id();
   EXPECT_EQ(accepted.pop_byte(), 2);
   EXPECT_EQ(db.Nickname(sn), "Real");
+
+  // Tied to its account now: registering another one on it is refused and renames nobody.
+  const std::int32_t other = db.FindOrCreateAccount("other@example.com")->sn;
+  ranking.Received(id, Registration(other, "Usurper"));
+  ranking.Poll(2.0);
+  Corrow::CPacket again = Read(link->sent.back());
+  again.pop_protocol_id();
+  EXPECT_EQ(again.pop_byte(), 0);
+  EXPECT_NE(db.Nickname(other), "Usurper");
 }
 
 TEST_F(RankingChatHandlersTest, BossScoresKeepTheirFractionAndNonsenseIsIgnored) {
