@@ -143,12 +143,15 @@ TEST_F(RankingChatHandlersTest, BossScoresKeepTheirFractionAndNonsenseIsIgnored)
 
 TEST_F(RankingChatHandlersTest, ListsSendOnlyTheRowsThatFitInOneFrame) {
   // Rows of 127 bytes (a 120-byte name, its count, the stage and the costume): eight of them
-  // and the count fill the 1,024 bytes a client takes in exactly.
+  // and the count fill the 1,024 bytes a client takes in exactly, so even the 8-byte row of
+  // the ninth is left out.
   const std::string longName(119, 'n');
-  for (int i = 0; i < 9; ++i) {
-    auto p = Player(longName + std::to_string(i), static_cast<std::uint8_t>(i));
-    ranking.Received(p.second, Frame(Corrow::RANK_STAGE_REG_REQ, [&](Corrow::CPacket& f) { f.push(std::int32_t{i}); }));
-  }
+  const auto ranked = [&](const std::string& name, std::int32_t stage) {
+    auto p = Player(name, static_cast<std::uint8_t>(stage));
+    ranking.Received(p.second, Frame(Corrow::RANK_STAGE_REG_REQ, [&](Corrow::CPacket& f) { f.push(stage); }));
+  };
+  for (int i = 1; i <= 8; ++i) ranked(longName + std::to_string(i), i);
+  ranked("z", 0);
   auto me = Player("me");
   ranking.Poll(0.5);
   Corrow::CPacket list = Ask(me, Frame(Corrow::RANK_STAGE_REV_REQ));
