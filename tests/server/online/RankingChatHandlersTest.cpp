@@ -142,27 +142,53 @@ TEST_F(RankingChatHandlersTest, BossScoresKeepTheirFractionAndNonsenseIsIgnored)
 }
 
 TEST_F(RankingChatHandlersTest, ListsSendOnlyTheRowsThatFitInOneFrame) {
-  // Rows of 127 bytes (a 120-byte name, its count, the stage and the costume): eight of them
-  // and the count fill the 1,024 bytes a client takes in exactly, so even the 8-byte row of
-  // the ninth is left out.
-  const std::string longName(119, 'n');
-  const auto ranked = [&](const std::string& name, std::int32_t stage) {
-    auto p = Player(name, static_cast<std::uint8_t>(stage));
-    ranking.Received(p.second, Frame(Corrow::RANK_STAGE_REG_REQ, [&](Corrow::CPacket& f) { f.push(stage); }));
+  // After the 4-byte header and the 4-byte count, 1,016 bytes are left for rows of a 2-byte
+  // name count, the name, the stage and the costume. Best first: the long names, then a short
+  // one that no longer fits.
+  const struct {
+    const char* what;
+    std::vector<int> longNameBytes;  // ranked best first
+    std::string shortName;
+    int frameBytes;  // of the list sent: the long rows only
+  } cases[] = {
+      {"rows that fill the 1,024 bytes exactly", std::vector<int>(8, 120), "z", 1024},
+      {"5 bytes left, a 7-byte row after them", {115, 120, 120, 120, 120, 120, 120, 120}, "", 1019},
   };
-  for (int i = 1; i <= 8; ++i) ranked(longName + std::to_string(i), i);
-  ranked("z", 0);
-  auto me = Player("me");
-  ranking.Poll(0.5);
-  Corrow::CPacket list = Ask(me, Frame(Corrow::RANK_STAGE_REV_REQ));
-  const std::int32_t count = list.pop_int32();
-  EXPECT_EQ(count, 8);
-  for (int row = 0; row < count; ++row) {
-    EXPECT_EQ(list.pop_string(), longName + std::to_string(8 - row));
-    EXPECT_EQ(list.pop_int32(), 8 - row);
-    EXPECT_EQ(list.pop_byte(), 8 - row);  // the costume it registered with
+  for (const auto& c : cases) {
+    ServerDatabase caseDb;
+    ASSERT_TRUE(caseDb.Open(folder_ / c.what));
+    GameServer server("ranking", caseDb, RankingHandlers());
+    const auto join = [&](const std::string& name, std::int32_t stage) {
+      const std::int32_t sn = caseDb.FindOrCreateAccount(name + std::to_string(stage) + "@example.com")->sn;
+      auto link = std::make_shared<FakeLink>(name, log);
+      const std::uint64_t id = server.Accepted(link);
+      server.Received(id, Registration(sn, name, 1));
+      if (stage >= 0)
+        server.Received(id, Frame(Corrow::RANK_STAGE_REG_REQ, [&](Corrow::CPacket& f) { f.push(stage); }));
+      return std::make_pair(link, id);
+    };
+    const int rows = static_cast<int>(c.longNameBytes.size());
+    std::vector<std::string> names;
+    for (int i = 0; i < rows; ++i) {
+      names.push_back(std::string(static_cast<size_t>(c.longNameBytes[i] - 1), 'n') + std::to_string(i));
+      join(names.back(), 100 - i);
+    }
+    join(c.shortName, 1);
+    auto [me, meId] = join("me", -1);
+    server.Poll(0.5);
+    server.Received(meId, Frame(Corrow::RANK_STAGE_REV_REQ));
+    server.Poll(1.0);
+    ASSERT_EQ(me->sent.size(), 2u) << c.what;  // its registration, then the list
+    EXPECT_EQ((me->sent[1][0] | (me->sent[1][1] << 8)) + 2, c.frameBytes) << c.what;
+    Corrow::CPacket list = Read(me->sent[1]);
+    list.pop_protocol_id();
+    ASSERT_EQ(list.pop_int32(), rows) << c.what;
+    for (int row = 0; row < rows; ++row) {
+      EXPECT_EQ(list.pop_string(), names[static_cast<size_t>(row)]) << c.what;
+      EXPECT_EQ(list.pop_int32(), 100 - row) << c.what;
+      EXPECT_EQ(list.pop_byte(), 1) << c.what;
+    }
   }
-  EXPECT_EQ(list.position(), Corrow::CPacket::PACKSIZE);
 }
 
 // A nickname of any length is kept at 149 bytes, cut where a character ends, so a list and an
@@ -313,6 +339,45 @@ TEST_F(RankingChatHandlersTest, ChatLinesNeedTheStartInfoAndAreRelayedToEveryone
   ASSERT_EQ(batch.pop_byte(), 1);
   EXPECT_EQ(batch.pop_int32(), 12);
   EXPECT_EQ(batch.pop_string(), "hello");
+}
+
+// A client that introduces itself gets the newest of the last 50 lines that fit in one frame
+// (a count byte, then rank and line each), oldest first.
+TEST_F(RankingChatHandlersTest, TheStartBatchCarriesTheNewestLinesThatFit) {
+  const struct {
+    const char* what;
+    int lines;
+    size_t lineBytes;
+    int sent;  // the newest ones
+  } cases[] = {
+      {"more lines than a batch holds", 60, 3, 50},
+      {"lines too long for all to fit", 10, 200, 4},  // 4 entries of 206 bytes in 1,019
+      {"two lines a byte too long together", 2, 504, 1},  // 2 entries of 510 bytes
+  };
+  for (const auto& c : cases) {
+    ServerDatabase caseDb;
+    ASSERT_TRUE(caseDb.Open(folder_ / c.what));
+    GameServer server("chat", caseDb, ChatHandlers());
+    for (int i = 0; i < c.lines; ++i) {
+      std::string line = std::to_string(i);
+      line.resize(c.lineBytes, '.');
+      ASSERT_TRUE(caseDb.AddChatLine(1, "Aria", i, line)) << c.what;
+    }
+    auto link = std::make_shared<FakeLink>("a", log);
+    server.Received(server.Accepted(link), Frame(Corrow::CHAT_STARTINFO_REQ, [](Corrow::CPacket& p) {
+      p.push(std::string_view("Bryn"));
+      p.push(std::int32_t{3});
+    }));
+    server.Poll(0.0);
+    ASSERT_EQ(link->sent.size(), 1u) << c.what;
+    Corrow::CPacket batch = Read(link->sent[0]);
+    batch.pop_protocol_id();
+    ASSERT_EQ(batch.pop_byte(), c.sent) << c.what;
+    for (int i = c.lines - c.sent; i < c.lines; ++i) {
+      EXPECT_EQ(batch.pop_int32(), i) << c.what;
+      EXPECT_EQ(batch.pop_string().rfind(std::to_string(i), 0), 0u) << c.what;
+    }
+  }
 }
 
 // The server keeps the client's pace of a line every 3 seconds: lines sooner are dropped and
