@@ -15,12 +15,12 @@
 #include "game/net/corrow/PROTOCOL.h"
 #include "server/online/GameServers.h"
 #include "tests/server/online/RawClient.h"
+#include "tests/server/online/ServersOnLoopback.h"
 
 namespace tv::server {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 constexpr int kRecordTailBytes = 862;  // a save record's fields after the serial number
 constexpr int kSnapshotBytes = 79;
@@ -100,19 +100,8 @@ class Reply {
   size_t at_ = 4;
 };
 
-class HostileClientTest : public ::testing::Test {
+class HostileClientTest : public ServersOnLoopback {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tv-hostile-client-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(servers.Start(folder_, {}));
-  }
-  void TearDown() override {
-    servers.Stop();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   // Polls the servers on their own clock until `done` holds (false after five real seconds).
   bool PollUntil(const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
@@ -190,8 +179,6 @@ class HostileClientTest : public ::testing::Test {
     EXPECT_EQ(relay.pop_string(), "hello from " + email);
   }
 
-  fs::path folder_;
-  GameServers servers;
   double now_ = 0.0;
 };
 

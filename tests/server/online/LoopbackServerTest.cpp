@@ -15,26 +15,15 @@
 #include "platform/net/Tcp.h"
 #include "server/online/GameServers.h"
 #include "tests/server/online/RawClient.h"
+#include "tests/server/online/ServersOnLoopback.h"
 
 namespace tv::server {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
-class LoopbackServerTest : public ::testing::Test {
+class LoopbackServerTest : public ServersOnLoopback {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tv-loopback-server-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(servers.Start(folder_, {}));
-  }
-  void TearDown() override {
-    servers.Stop();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   // Polls the servers until `done` holds (or five seconds pass, which fails the test).
   bool PollUntil(const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
@@ -46,8 +35,6 @@ class LoopbackServerTest : public ::testing::Test {
     return true;
   }
 
-  fs::path folder_;
-  GameServers servers;
 };
 
 // The login reply: body length 11, identifier 0, has-save 0, serial number, group.
