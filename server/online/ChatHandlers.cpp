@@ -7,6 +7,7 @@
 #include "game/net/corrow/PROTOCOL.h"
 #include "server/online/GameServer.h"
 #include "server/online/Handlers.h"
+#include "server/online/Nickname.h"
 
 namespace tv::server {
 namespace {
@@ -16,21 +17,23 @@ constexpr int kStartLines = 50;
 
 int EntryBytes(const ChatLine& line) { return 4 + 2 + static_cast<int>(line.line.size()); }
 
-// Request: nickname, stage place (negative: none). Reply: count byte, then rank and line per
-// entry, oldest first.
+std::string Who(const ServerConnection& connection) { return "connection " + std::to_string(connection.id); }
+
+// Request: nickname (kept cut to the nickname bound), stage place (negative: none). Reply:
+// count byte, then rank and line per entry, oldest first.
 void StartInfo(ServerRequest& request) {
-  request.connection.nickname = request.msg.pop_string();
+  request.connection.nickname = FitNickname(request.msg.pop_string_view());
   request.connection.chatRank = request.msg.pop_int32();
   request.connection.introduced = true;
   const std::vector<ChatLine> recent = request.db.RecentChatLines(kStartLines);
-  // The newest lines that fit, sent oldest first.
-  int bytes = 4 + 1;
+  ServerFrame reply(Corrow::CHAT_STARTINFO_REQ);
+  // The newest lines that fit after the count, sent oldest first.
+  int room = reply.room() - 1;
   size_t first = recent.size();
-  while (first > 0 && bytes + EntryBytes(recent[first - 1]) < Corrow::CPacket::PACKSIZE) {
-    bytes += EntryBytes(recent[first - 1]);
+  while (first > 0 && EntryBytes(recent[first - 1]) <= room) {
+    room -= EntryBytes(recent[first - 1]);
     --first;
   }
-  Corrow::CPacket reply = NewFrame(Corrow::CHAT_STARTINFO_REQ);
   reply.push(static_cast<std::uint8_t>(recent.size() - first));
   for (size_t i = first; i < recent.size(); ++i) {
     reply.push(recent[i].rank);
@@ -39,33 +42,55 @@ void StartInfo(ServerRequest& request) {
   request.Reply(reply);
 }
 
+// True when the line keeps the client's pace. A line sooner is dropped (logged once per run of
+// them); a connection that goes on sending them is no client of ours and is closed.
+bool InPace(ServerRequest& request, const ServerRules& rules) {
+  ServerConnection& from = request.connection;
+  ConnectionCounts& counts = from.counts;
+  if (request.now - counts.lastChatLine >= rules.chatPaceSeconds - rules.chatPaceLeewaySeconds) {
+    counts.chatLinesTooSoon = 0;
+    return true;
+  }
+  if (++counts.chatLinesTooSoon == 1) {
+    Log::Info("chat server: lines sooner than every " + std::to_string(static_cast<int>(rules.chatPaceSeconds)) +
+              " s from " + Who(from) + "; dropped");
+  }
+  if (counts.chatLinesTooSoon >= rules.chatLinesTooSoonBeforeClose && from.link && !from.ended) {
+    Log::Warning("chat server: " + Who(from) + " keeps sending lines too soon; closed");
+    from.link->Close();
+  }
+  return false;
+}
+
 // Request: the line. Relayed to everyone, the sender too, as rank and line.
-void Say(ServerRequest& request) {
+void Say(ServerRequest& request, const ServerRules& rules) {
   const std::string line = request.msg.pop_string();
   ServerConnection& from = request.connection;
   if (!from.introduced) {
-    Log::Info("chat server: a line from connection " + std::to_string(from.id) + " before its start info; ignored");
+    Log::Info("chat server: a line from " + Who(from) + " before its start info; ignored");
     return;
   }
   if (line.empty()) return;
   // The relay carries the rank too: a line that fills its request's frame cannot be relayed.
-  if (4 + 4 + 2 + static_cast<int>(line.size()) >= Corrow::CPacket::PACKSIZE) {
-    Log::Info("chat server: a line too long to relay from connection " + std::to_string(from.id) + "; ignored");
-    return;
-  }
-  request.db.AddChatLine(from.sn, from.nickname, from.chatRank, line);
-  Corrow::CPacket relay = NewFrame(Corrow::CHAT_CHATSEND_REQ);
+  ServerFrame relay(Corrow::CHAT_CHATSEND_REQ);
   relay.push(from.chatRank);
   relay.push(std::string_view(line));
-  request.server.Broadcast(relay);
+  if (!relay.whole()) {
+    Log::Info("chat server: a line too long to relay from " + Who(from) + "; ignored");
+    return;
+  }
+  if (!InPace(request, rules)) return;
+  from.counts.lastChatLine = request.now;
+  request.db.AddChatLine(from.sn, from.nickname, from.chatRank, line);
+  request.Broadcast(relay);
 }
 
 }  // namespace
 
-HandlerTable ChatHandlers() {
+HandlerTable ChatHandlers(const ServerRules& rules) {
   return {
       {Corrow::CHAT_STARTINFO_REQ, StartInfo},
-      {Corrow::CHAT_CHATSEND_REQ, Say},
+      {Corrow::CHAT_CHATSEND_REQ, [rules](ServerRequest& request) { Say(request, rules); }},
   };
 }
 

@@ -10,8 +10,6 @@
 
 namespace tv::server {
 
-void ServerRequest::Reply(const Corrow::CPacket& frame) { server.Send(connection, frame); }
-
 Corrow::CPacket NewFrame(std::int16_t protocol) {
   Corrow::CPacket frame;
   frame.set_protocol(protocol);

@@ -17,6 +17,16 @@ class TokenLink : public ServerLink {
   explicit TokenLink(std::shared_ptr<Corrow::CUserToken> token) : token_(std::move(token)) {}
   bool Send(const Corrow::CPacket& frame) override { return token_->send(frame); }
   void Close() override { token_->disconnect(); }
+  std::string Address() const override {
+    const std::shared_ptr<net::TcpStream>& stream = token_->socket();
+    if (!stream) return {};
+    // "host:port", the host in brackets when it holds colons itself.
+    std::string text = stream->RemoteText();
+    const size_t colon = text.rfind(':');
+    if (colon != std::string::npos) text.resize(colon);
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+    return text;
+  }
 
  private:
   std::shared_ptr<Corrow::CUserToken> token_;
@@ -61,13 +71,13 @@ const char* RefusalText(ConnectionCounter::Admission admission) {
 
 }  // namespace
 
-GameServers::GameServers(const ServerLimits& limits)
+GameServers::GameServers(const ServerLimits& limits, const ServerRules& rules)
     : limits_(limits),
       counter_(std::make_shared<ConnectionCounter>(limits.maxConnectionsPerAddress, limits.maxConnections)),
-      login_("login", db_, LoginHandlers(), limits),
+      login_("login", db_, LoginHandlers(rules), limits),
       data_("data", db_, DataHandlers(), limits),
       ranking_("ranking", db_, RankingHandlers(), limits),
-      chat_("chat", db_, ChatHandlers(), limits) {}
+      chat_("chat", db_, ChatHandlers(rules), limits) {}
 
 GameServers::~GameServers() { Stop(); }
 

@@ -12,6 +12,7 @@
 #include "server/online/GameServer.h"
 #include "server/online/LogLimiter.h"
 #include "server/online/ServerLimits.h"
+#include "server/online/ServerRules.h"
 #include "server/storage/ServerDatabase.h"
 
 namespace tv::net {
@@ -30,7 +31,7 @@ struct GameServerPorts {
 
 class GameServers {
  public:
-  explicit GameServers(const ServerLimits& limits = {});
+  explicit GameServers(const ServerLimits& limits = {}, const ServerRules& rules = {});
   ~GameServers();
   GameServers(const GameServers&) = delete;
   GameServers& operator=(const GameServers&) = delete;

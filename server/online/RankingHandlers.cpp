@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "server/online/Handlers.h"
+#include "server/online/Nickname.h"
 
 namespace tv::server {
 namespace {
@@ -41,12 +42,12 @@ bool Registered(ServerRequest& request) {
 // Bytes a list row takes: name (count + bytes), value, costume.
 int RowBytes(const RankingRow& row, int valueBytes) { return 2 + static_cast<int>(row.nickname.size()) + valueBytes + 1; }
 
-// The best rows that fit in one frame after `used` bytes.
-std::vector<RankingRow> RowsThatFit(std::vector<RankingRow> rows, int used, int valueBytes) {
-  int bytes = used + 4;  // the count
+// The best rows that fit in `room` bytes after the count.
+std::vector<RankingRow> RowsThatFit(std::vector<RankingRow> rows, int room, int valueBytes) {
+  room -= 4;  // the count
   size_t fit = 0;
-  while (fit < rows.size() && bytes + RowBytes(rows[fit], valueBytes) < Corrow::CPacket::PACKSIZE) {
-    bytes += RowBytes(rows[fit], valueBytes);
+  while (fit < rows.size() && RowBytes(rows[fit], valueBytes) <= room) {
+    room -= RowBytes(rows[fit], valueBytes);
     ++fit;
   }
   rows.resize(fit);
@@ -63,14 +64,22 @@ std::int64_t RatingOf(ServerDatabase& db, std::int32_t sn) {
   return row ? row->score : kStartRating;
 }
 
-// Request: serial number, nickname, costume, purchase weight. Reply: 2 registered, 0 refused
-// (no such account).
+// Request: serial number, nickname (kept cut to the nickname bound), costume, purchase weight.
+// Reply: 2 registered, 0 refused (no such account, or a connection registered for another).
 void Register(ServerRequest& request) {
   const std::int32_t sn = request.msg.pop_int32();
-  const std::string nickname = request.msg.pop_string();
+  const std::string nickname = FitNickname(request.msg.pop_string_view());
   const int costume = request.msg.pop_byte();
   request.msg.pop_int16();  // the purchase weight: not ranked
-  Corrow::CPacket reply = NewFrame(Corrow::RANK_FIRST_REQ);
+  ServerFrame reply(Corrow::RANK_FIRST_REQ);
+  if (request.connection.sn != 0 && request.connection.sn != sn) {
+    Log::Warning("ranking server: connection " + std::to_string(request.connection.id) + ", registered for account " +
+                 std::to_string(request.connection.sn) + ", asked to register account " + std::to_string(sn) +
+                 "; refused");
+    reply.push(kRefused);
+    request.Reply(reply);
+    return;
+  }
   if (!request.db.FindAccount(sn) || !request.db.SetNickname(sn, nickname) || !request.db.SetCostume(sn, costume)) {
     Log::Info("ranking server: registration of unknown account " + std::to_string(sn) + " refused");
     reply.push(kRefused);
@@ -97,9 +106,9 @@ void BossScoreSubmit(ServerRequest& request) {
   request.db.SubmitScore(RankingBoard::Boss, request.connection.sn, BossScoreKey(score));
 }
 
-void PushRows(ServerRequest& request, Corrow::CPacket& reply, RankingBoard board) {
+void PushRows(ServerRequest& request, ServerFrame& reply, RankingBoard board) {
   const int valueBytes = board == RankingBoard::Boss ? 8 : 4;
-  const std::vector<RankingRow> rows = RowsThatFit(request.db.TopRows(board, kListRows), reply.position(), valueBytes);
+  const std::vector<RankingRow> rows = RowsThatFit(request.db.TopRows(board, kListRows), reply.room(), valueBytes);
   reply.push(static_cast<std::int32_t>(rows.size()));
   for (const RankingRow& row : rows) {
     reply.push(std::string_view(row.nickname));
@@ -114,21 +123,21 @@ void PushRows(ServerRequest& request, Corrow::CPacket& reply, RankingBoard board
 
 void StageList(ServerRequest& request) {
   if (!Registered(request)) return;
-  Corrow::CPacket reply = NewFrame(Corrow::RANK_STAGE_REV_REQ);
+  ServerFrame reply(Corrow::RANK_STAGE_REV_REQ);
   PushRows(request, reply, RankingBoard::Stage);
   request.Reply(reply);
 }
 
 void StagePlace(ServerRequest& request) {
   if (!Registered(request)) return;
-  Corrow::CPacket reply = NewFrame(Corrow::RANK_STAGE_RANKCHECK_REQ);
+  ServerFrame reply(Corrow::RANK_STAGE_RANKCHECK_REQ);
   reply.push(PlaceOf(request.db, RankingBoard::Stage, request.connection.sn));
   request.Reply(reply);
 }
 
 void BossList(ServerRequest& request) {
   if (!Registered(request)) return;
-  Corrow::CPacket reply = NewFrame(Corrow::RANK_BOSS_REV_REQ);
+  ServerFrame reply(Corrow::RANK_BOSS_REV_REQ);
   reply.push(PlaceOf(request.db, RankingBoard::Boss, request.connection.sn));
   PushRows(request, reply, RankingBoard::Boss);
   request.Reply(reply);
@@ -136,7 +145,8 @@ void BossList(ServerRequest& request) {
 
 // Request: the outcome byte, then the snapshot, kept as it came (its bytes are what reply 19
 // hands to other players). The rating starts at 1000, a win adds 20, a loss takes 10, never
-// below 0.
+// below 0; a result counts only for a duel this connection was offered (a reply 19, with an
+// opponent or without), once each.
 void ArenaResult(ServerRequest& request) {
   const bool won = request.msg.pop_byte() == 1;
   if (!Registered(request)) return;
@@ -150,6 +160,13 @@ void ArenaResult(ServerRequest& request) {
   }
   const std::int32_t sn = request.connection.sn;
   request.db.StoreArenaSnapshot(sn, std::span<const std::uint8_t>(buffer.data() + start, kSnapshotBytes));
+  int& offered = request.connection.counts.opponentsOffered;
+  if (offered == 0) {
+    Log::Info("ranking server: an arena result on connection " + std::to_string(request.connection.id) +
+              " for no duel it was offered; the rating stays");
+    return;
+  }
+  --offered;
   const std::int64_t rating = RatingOf(request.db, sn) + (won ? kWinRating : -kLossRating);
   request.db.SubmitScore(RankingBoard::Arena, sn, std::max<std::int64_t>(rating, 0));
 }
@@ -157,7 +174,7 @@ void ArenaResult(ServerRequest& request) {
 void ArenaList(ServerRequest& request) {
   if (!Registered(request)) return;
   const std::int32_t sn = request.connection.sn;
-  Corrow::CPacket reply = NewFrame(Corrow::RANK_PVP_REV_REQ);
+  ServerFrame reply(Corrow::RANK_PVP_REV_REQ);
   const std::optional<RankingRow> own = request.db.RowOf(RankingBoard::Arena, sn);
   reply.push(own ? static_cast<std::int32_t>(own->place) : std::int32_t{0});
   reply.push(static_cast<std::int32_t>(own ? own->score : kStartRating));
@@ -181,21 +198,23 @@ void ArenaOpponent(ServerRequest& request) {
       bestDistance = distance;
     }
   }
-  Corrow::CPacket reply = NewFrame(Corrow::RANK_PVP_START_REQ);
+  ServerFrame reply(Corrow::RANK_PVP_START_REQ);
   const std::optional<Bytes> snapshot = best ? request.db.ArenaSnapshot(*best) : std::nullopt;
   if (!snapshot || snapshot->size() != kSnapshotBytes) {
     reply.push(kNoOpponent);
-    request.Reply(reply);
+  } else {
+    reply.push(kOpponent);
+    reply.push(std::string_view(request.db.Nickname(*best).value_or("?")));
+    reply.push(PlaceOf(request.db, RankingBoard::Arena, *best));
+    reply.push_bytes(*snapshot);
+  }
+  if (!reply.whole()) {
+    request.Reply(reply);  // logs that it does not fit
     return;
   }
-  reply.push(kOpponent);
-  reply.push(std::string_view(request.db.Nickname(*best).value_or("?")));
-  reply.push(PlaceOf(request.db, RankingBoard::Arena, *best));
-  std::vector<std::uint8_t> bytes(reply.buffer().begin(), reply.buffer().begin() + reply.position());
-  bytes.insert(bytes.end(), snapshot->begin(), snapshot->end());
-  Corrow::CPacket out = NewFrame(Corrow::RANK_PVP_START_REQ);
-  out.overwrite(bytes, static_cast<int>(bytes.size()));
-  request.Reply(out);
+  // Either reply lets the client fight (a generated opponent without one), and report once.
+  ++request.connection.counts.opponentsOffered;
+  request.Reply(reply);
 }
 
 // Gems of a place: 1st 100, 2nd-3rd 50, 4th-10th 30, 11th-100th 10, others and no place 0.
@@ -213,7 +232,7 @@ void DayReward(ServerRequest& request) {
   const std::int32_t sn = request.connection.sn;
   const std::int32_t boss = PlaceOf(request.db, RankingBoard::Boss, sn);
   const std::int32_t arena = PlaceOf(request.db, RankingBoard::Arena, sn);
-  Corrow::CPacket reply = NewFrame(Corrow::DAY_RANK_REWARD_REQ);
+  ServerFrame reply(Corrow::DAY_RANK_REWARD_REQ);
   reply.push(boss);
   reply.push(arena);
   reply.push_int16(RewardGems(boss));

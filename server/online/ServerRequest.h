@@ -8,6 +8,7 @@
 
 #include "game/net/corrow/CPacket.h"
 #include "server/online/ServerConnection.h"
+#include "server/online/ServerFrame.h"
 #include "server/storage/ServerDatabase.h"
 
 namespace tv::server {
@@ -21,8 +22,11 @@ struct ServerRequest {
   Corrow::CPacket& msg;  // positioned after the protocol identifier
   double now;            // server time, seconds
 
-  // Sends `frame` back on the connection the request came on.
-  void Reply(const Corrow::CPacket& frame);
+  // Sends `frame` back on the connection the request came on, or, when it did not fit, logs
+  // that and sends nothing (a cut reply would only fail on the client).
+  void Reply(const ServerFrame& frame);
+  // Sends `frame` to every open connection of the server, the same way.
+  void Broadcast(const ServerFrame& frame);
 };
 
 using Handler = std::function<void(ServerRequest& request)>;

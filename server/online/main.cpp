@@ -2,7 +2,8 @@
 // against a game whose setting servers.embedded is false; with --ticker-port also a price
 // ticker on 127.0.0.1 for a game whose ticker_base_url names it.
 //   tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N]
-//                   [--ranking-port N] [--chat-port N] [--ticker-port N] [limit options]
+//                   [--ranking-port N] [--chat-port N] [--ticker-port N]
+//                   [--new-accounts-per-minute N] [limit options]
 // The limit options (--ping-every S, --max-queued-frames N, ...) set the servers' limits;
 // server/README.md lists them.
 // Commands on standard input, one a line, for tests: "suspend SN" sends the suspension notice
@@ -31,7 +32,7 @@ volatile std::sig_atomic_t g_stop = 0;
 
 constexpr const char* kUsage =
     "usage: tolvarin-server --data DIR [--address A] [--login-port N] [--data-port N] [--ranking-port N] "
-    "[--chat-port N] [--ticker-port N] [limit options]\nlimit options:\n";
+    "[--chat-port N] [--ticker-port N] [--new-accounts-per-minute N] [limit options]\nlimit options:\n";
 
 bool ParsePort(const std::string& text, std::uint16_t& port) {
   const std::optional<int> value = tv::text::ParseInt(text);
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
   std::optional<std::uint16_t> tickerPort;  // no ticker unless asked for
   tv::server::ServerLimits limits;
+  tv::server::ServerRules rules;
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (name == "--help" || name == "-h") {
@@ -120,6 +122,13 @@ int main(int argc, char** argv) {
       good = ParsePort(value, ports.ranking);
     } else if (name == "--chat-port") {
       good = ParsePort(value, ports.chat);
+    } else if (name == "--new-accounts-per-minute") {
+      const std::optional<int> count = tv::text::ParseInt(value);
+      if (!count || *count < 1) {
+        std::fprintf(stderr, "tolvarin-server: %s takes a whole number of 1 or more\n", name.c_str());
+        return 2;
+      }
+      rules.newAccountsPerAddressPerMinute = *count;
     } else if (name == "--ticker-port") {
       std::uint16_t port = 0;
       good = ParsePort(value, port);
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  tv::server::GameServers servers(limits);
+  tv::server::GameServers servers(limits, rules);
   if (!servers.Start(data, ports, address)) {
     std::fprintf(stderr, "tolvarin-server: cannot start (see the log above)\n");
     return 1;

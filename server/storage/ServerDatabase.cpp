@@ -249,6 +249,17 @@ std::optional<Account> ServerDatabase::FindOrCreateAccount(std::string_view emai
   return FindAccount(*sn);
 }
 
+std::optional<Account> ServerDatabase::FindAccountByEmail(std::string_view email) {
+  if (!db_) return std::nullopt;
+  std::optional<std::int32_t> sn;
+  {
+    Statement find(db_, "SELECT sn FROM accounts WHERE email = ?1");
+    find.Bind(1, email);
+    if (find.Row()) sn = static_cast<std::int32_t>(find.Int(0));
+  }
+  return sn ? FindAccount(*sn) : std::nullopt;
+}
+
 std::optional<Account> ServerDatabase::FindAccount(std::int32_t sn) {
   if (!db_) return std::nullopt;
   Statement find(db_,

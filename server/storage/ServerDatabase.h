@@ -70,6 +70,8 @@ class ServerDatabase {
   // the group (sn - 1) mod 3.
   std::optional<Account> FindOrCreateAccount(std::string_view email);
   std::optional<Account> FindAccount(std::int32_t sn);
+  // The account of this sign-in e-mail, if one was made; makes none.
+  std::optional<Account> FindAccountByEmail(std::string_view email);
   bool SetNickname(std::int32_t sn, std::string_view nickname);
   std::optional<std::string> Nickname(std::int32_t sn);
   // A suspension code (as the client reports it), or none.

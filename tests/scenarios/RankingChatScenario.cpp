@@ -124,6 +124,9 @@ TEST_F(RankingChatScenario, TwoPlayersRankTogetherMeetInTheArenaAndChat) {
   // The place reply re-sent the chat start info with the new place.
   ASSERT_EQ(servers.chat().Connections().size(), 1u);
   EXPECT_EQ(servers.chat().Connections()[0]->chatRank, 1);
+  // Offered a duel (nobody to meet: no ticket, so none starts), then its result.
+  RankServer::current->RANK_PVP_START_REQ_SEND();
+  RunSeconds(0.5);
   RankServer::current->RANK_PVP_REG_REQ_SEND(true);
   Say("hello <color=red>all");
   RunSeconds(1.0);

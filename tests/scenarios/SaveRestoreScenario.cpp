@@ -47,6 +47,16 @@ class SaveRestoreScenario : public scenario::LoopbackServersScenario {
     tv::SceneManager::LoadScene(kBootSceneName);
   }
   static bool InBattleScene() { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }
+  // Once account `sn` has a record on the server, a second device of the account signs in
+  // and is in the battle scene with it.
+  void RestoreOnASecondDevice(int sn) {
+    ASSERT_TRUE(StepUntil([&] { return servers.database().LatestSaveRecord(sn).has_value(); }, 20.0));
+    Step(64);
+    StartDevice("second");
+    ASSERT_TRUE(StepUntil(InBattleScene, 20.0));
+    Step(64);
+    ASSERT_EQ(PlayDataManager::GetSN(), sn);
+  }
   // "Gold …  Gems …  Clover …  Lv.…  Stage …": the progress part of the status line.
   static std::string Progress() {
     const std::string line = StatusLine();
@@ -96,19 +106,30 @@ TEST_F(SaveRestoreScenario, EquippedItemsAndTheCombinedOnlyItemComeBack) {
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(PlayDataManager::AddEquipItemLevel(0, 28));
   PlayDataManager::current->SetEquipSlot(0, 28);
   PlayDataManager::current->SetEquipSlot(1, 6);
-  ASSERT_TRUE(StepUntil([&] { return servers.database().LatestSaveRecord(sn).has_value(); }, 20.0));
-  Step(64);
-
-  StartDevice("second");
-  ASSERT_TRUE(StepUntil(InBattleScene, 20.0));
-  Step(64);
-  ASSERT_EQ(PlayDataManager::GetSN(), sn);
+  RestoreOnASecondDevice(sn);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(PlayDataManager::GetEquipSlot(0), 28);
   EXPECT_EQ(PlayDataManager::GetEquipSlot(1), 6);
   EXPECT_EQ(PlayDataManager::GetEquipItem(0, 28), 0);
   EXPECT_EQ(PlayDataManager::GetEquipItemLevel(0, 28), 3);
   EXPECT_EQ(PlayDataManager::GetEquipItem(0, 9), 0);
   EXPECT_EQ(PlayDataManager::GetEquipItem(0, 0), -1) << "index 0 only carries 28";
+  EXPECT_FALSE(PlayDataManager::IsBanCheck());
+}
+
+// The longest nickname a record holds makes a load reply of the whole 1,024 bytes a device
+// takes in; the second device still gets everything back.
+TEST_F(SaveRestoreScenario, AHundredAndFortyNineByteNicknameComesBack) {
+  StartDevice("first");
+  ASSERT_TRUE(StepUntil(InBattleScene, 15.0));
+  const int sn = PlayDataManager::GetSN();
+  const std::string name(149, 'N');
+  PlayDataManager::SetUserName(name);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(PlayDataManager::AddMaxStageLevel());
+  RestoreOnASecondDevice(sn);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(PlayDataManager::GetUserName(), name);
+  EXPECT_EQ(PlayDataManager::GetMaxStageLevel(), 5);
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
 }
 

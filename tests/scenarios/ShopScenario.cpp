@@ -62,6 +62,8 @@ TEST_F(ShopScenario, APurchaseIsReportedAndTheAdBuffSpeedsTheHeroUp) {
   ASSERT_TRUE(StepUntil([] { return tv::SceneManager::ActiveSceneName() == kGameSceneName; }, 15.0));
   ASSERT_TRUE(StepUntil([] { return DataServer::current && DataServer::current->IsConnecting; }, 15.0));
   ASSERT_TRUE(IapManagerRecv::current);
+  // The data server takes purchase reports on a connection its first-save request has bound.
+  ASSERT_TRUE(StepUntil([&] { return !servers.data().Connections().empty() && servers.data().Connections()[0]->sn != 0; }, 5.0));
 
   IapManagerRecv::current->Purchase("gem2");
   EXPECT_EQ(PlayDataManager::GetGem(), 37200);

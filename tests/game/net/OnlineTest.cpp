@@ -216,16 +216,21 @@ TEST_F(OnlineTest, HidingOrDestroyingAClientClosesItsConnection) {
 }
 
 TEST_F(OnlineTest, LoginRepliesSurviveARestartOfTheServers) {
+  // One sign-in per connection, as the game's own login client makes them.
   auto* probe = Make<LoginProbe>("LoginServer");
+  auto* other = Make<LoginProbe>("LoginServerOther");
   probe->enter("127.0.0.1", servers.ports().login);
+  other->enter("127.0.0.1", servers.ports().login);
   Frame();
-  Frame();  // the connected event
+  Frame();  // the connected events
   probe->Ask("player@example.com");
-  probe->Ask("other@example.com");
   for (int i = 0; i < 4; ++i) Frame();
-  ASSERT_EQ(probe->replies.size(), 2u);
+  other->Ask("other@example.com");
+  for (int i = 0; i < 4; ++i) Frame();
+  ASSERT_EQ(probe->replies.size(), 1u);
+  ASSERT_EQ(other->replies.size(), 1u);
   EXPECT_EQ(probe->replies[0], (std::array<std::int32_t, 3>{0, 1, 0}));
-  EXPECT_EQ(probe->replies[1], (std::array<std::int32_t, 3>{0, 2, 1}));
+  EXPECT_EQ(other->replies[0], (std::array<std::int32_t, 3>{0, 2, 1}));
 
   servers.Stop();
   ASSERT_TRUE(servers.Start(folder_, {}));

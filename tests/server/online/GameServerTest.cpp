@@ -72,67 +72,70 @@ class GameServerTest : public ::testing::Test {
 
 TEST_F(GameServerTest, LoginAnswersWithTheAccountAndItsGroup) {
   GameServer login("login", db, LoginHandlers());
-  std::uint64_t id = 0;
-  auto link = Connect(login, "a", &id);
-  login.Received(id, LoginRequest("first@example.com"));
-  login.Received(id, LoginRequest("second@example.com"));
-  login.Received(id, LoginRequest("first@example.com"));
-  login.Poll(1.0);
-  ASSERT_EQ(link->sent.size(), 3u);
-  EXPECT_EQ(ReadLoginReply(link->sent[0]), (LoginReply{0, 1, 0}));
-  EXPECT_EQ(ReadLoginReply(link->sent[1]), (LoginReply{0, 2, 1}));
-  EXPECT_EQ(ReadLoginReply(link->sent[2]), (LoginReply{0, 1, 0}));
-  EXPECT_EQ(login.Connections().front()->sn, 1);
+  double now = 0.0;
+  // Each sign-in on its own connection, as the client makes them.
+  const auto signIn = [&](std::string_view email) {
+    std::uint64_t id = 0;
+    auto link = Connect(login, std::string(email), &id);
+    login.Received(id, LoginRequest(email));
+    login.Poll(now += 1.0);
+    EXPECT_EQ(link->sent.size(), 1u) << email;
+    return link->sent.empty() ? LoginReply{} : ReadLoginReply(link->sent.back());
+  };
+  EXPECT_EQ(signIn("first@example.com"), (LoginReply{0, 1, 0}));
+  EXPECT_EQ(signIn("second@example.com"), (LoginReply{0, 2, 1}));
+  EXPECT_EQ(signIn("first@example.com"), (LoginReply{0, 1, 0}));
 
   ASSERT_TRUE(db.StoreSaveRecord(2, servertest::Buffer{}));
-  login.Received(id, LoginRequest("second@example.com"));
-  login.Poll(2.0);
-  EXPECT_EQ(ReadLoginReply(link->sent.back()), (LoginReply{1, 2, 1}));  // a stored record is announced
+  EXPECT_EQ(signIn("second@example.com"), (LoginReply{1, 2, 1}));  // a stored record is announced
 }
 
 TEST_F(GameServerTest, MalformedOrUnknownFramesAreLoggedAndTheConnectionGoesOn) {
+  // A frame that cannot be read is no sign-in, so the good one after it is answered; a
+  // sign-in with an unusable e-mail is the connection's one sign-in.
   const struct {
     const char* name;
     Buffer frame;
     const char* logged;
+    bool goodOneAnswered;
   } cases[] = {
       // body 8: id 0, a string count of 100 bytes in a body that has 4 after it
-      {"string count past the body", RawFrame({8, 0, 0, 0, 100, 0, 'a', 'b', 'c', 'd'}), "malformed frame 0"},
-      {"negative string count", RawFrame({6, 0, 0, 0, 0xFE, 0xFF, 'a', 'b'}), "malformed frame 0"},
-      {"no e-mail at all", RawFrame({2, 0, 0, 0}), "without a usable e-mail"},
-      {"an e-mail too long", LoginRequest(std::string(300, 'x')), "without a usable e-mail"},
-      {"an identifier without a handler", RawFrame({2, 0, 13, 0}), "no handler for frame 13"},
-      {"an identifier past the last", RawFrame({2, 0, 0x7F, 0x7F}), "no handler for frame 32639"},
+      {"string count past the body", RawFrame({8, 0, 0, 0, 100, 0, 'a', 'b', 'c', 'd'}), "malformed frame 0", true},
+      {"negative string count", RawFrame({6, 0, 0, 0, 0xFE, 0xFF, 'a', 'b'}), "malformed frame 0", true},
+      {"no e-mail at all", RawFrame({2, 0, 0, 0}), "without a usable e-mail", false},
+      {"an e-mail too long", LoginRequest(std::string(300, 'x')), "without a usable e-mail", false},
+      {"an identifier without a handler", RawFrame({2, 0, 13, 0}), "no handler for frame 13", true},
+      {"an identifier past the last", RawFrame({2, 0, 0x7F, 0x7F}), "no handler for frame 32639", true},
   };
   GameServer login("login", db, LoginHandlers());
-  std::uint64_t id = 0;
-  auto link = Connect(login, "a", &id);
   double now = 0.0;
   for (const auto& c : cases) {
     LogCapture capture;
-    const size_t before = link->sent.size();
+    std::uint64_t id = 0;
+    auto link = Connect(login, c.name, &id);
     login.Received(id, c.frame);
     login.Received(id, LoginRequest("good@example.com"));
     login.Poll(now += 0.1);
     EXPECT_TRUE(capture.Contains(c.logged)) << c.name;
     EXPECT_FALSE(capture.Contains("good@example.com")) << c.name;  // e-mails never reach the log
-    ASSERT_EQ(link->sent.size(), before + 1) << c.name;            // only the good frame is answered
-    EXPECT_EQ(ReadLoginReply(link->sent.back()).sn, 1) << c.name;
+    ASSERT_EQ(link->sent.size(), c.goodOneAnswered ? 1u : 0u) << c.name;  // only the good frame is answered
+    if (c.goodOneAnswered) EXPECT_EQ(ReadLoginReply(link->sent.back()).sn, 1) << c.name;
     EXPECT_FALSE(link->closed) << c.name;
   }
 }
 
 TEST_F(GameServerTest, ConnectionsAreHandledInAcceptOrderWhateverTheArrivalOrder) {
   GameServer login("login", db, LoginHandlers());
-  std::uint64_t first = 0, second = 0;
+  std::uint64_t first = 0, second = 0, third = 0;
   Connect(login, "first", &first);
   Connect(login, "second", &second);
+  Connect(login, "third", &third);
+  login.Received(third, LoginRequest("c@example.com"));
   login.Received(second, LoginRequest("b@example.com"));
   login.Received(first, LoginRequest("a@example.com"));
-  login.Received(second, LoginRequest("c@example.com"));
   login.Poll(0.0);
   ASSERT_EQ(log.frames.size(), 3u);
-  const std::pair<std::string, std::int32_t> expected[] = {{"first", 1}, {"second", 2}, {"second", 3}};
+  const std::pair<std::string, std::int32_t> expected[] = {{"first", 1}, {"second", 2}, {"third", 3}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(log.frames[i].first, expected[i].first);
     EXPECT_EQ(ReadLoginReply(log.frames[i].second).sn, expected[i].second);

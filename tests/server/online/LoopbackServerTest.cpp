@@ -15,31 +15,15 @@
 #include "platform/net/Tcp.h"
 #include "server/online/GameServers.h"
 #include "tests/server/online/RawClient.h"
+#include "tests/server/online/ServersOnLoopback.h"
 
 namespace tv::server {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-using servertest::Bytes;
-using servertest::Frame;
-using servertest::Join;
-using servertest::LoginFrame;
-using servertest::RawClient;
 
-class LoopbackServerTest : public ::testing::Test {
+class LoopbackServerTest : public ServersOnLoopback {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tv-loopback-server-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(servers.Start(folder_, {}));
-  }
-  void TearDown() override {
-    servers.Stop();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   // Polls the servers until `done` holds (or five seconds pass, which fails the test).
   bool PollUntil(const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
@@ -51,8 +35,6 @@ class LoopbackServerTest : public ::testing::Test {
     return true;
   }
 
-  fs::path folder_;
-  GameServers servers;
 };
 
 // The login reply: body length 11, identifier 0, has-save 0, serial number, group.
@@ -91,11 +73,15 @@ TEST_F(LoopbackServerTest, MalformedFramesAreRefusedOrCloseTheirConnection) {
     EXPECT_FALSE(log.Contains("p@example.com")) << c.name;
   }
   // Nothing was lost: the same account is still the first, and a new one is the second.
-  RawClient client;
-  ASSERT_TRUE(client.Connect(servers.ports().login));
-  client.Send(Join({LoginFrame("p@example.com"), LoginFrame("q@example.com")}));
-  ASSERT_TRUE(PollUntil([&] { return client.received().size() >= 2 * LoginReply(1, 0).size(); }));
-  EXPECT_EQ(client.received(), Join({LoginReply(1, 0), LoginReply(2, 1)}));
+  const std::pair<const char*, Bytes> signIns[] = {{"p@example.com", LoginReply(1, 0)},
+                                                   {"q@example.com", LoginReply(2, 1)}};
+  for (const auto& [email, reply] : signIns) {
+    RawClient client;
+    ASSERT_TRUE(client.Connect(servers.ports().login));
+    client.Send(LoginFrame(email));
+    ASSERT_TRUE(PollUntil([&] { return client.received().size() >= reply.size(); }));
+    EXPECT_EQ(client.received(), reply);
+  }
 }
 
 TEST_F(LoopbackServerTest, EveryServerPingsAnIdleConnection) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 
+#include "base/Log.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "server/online/GameServer.h"
 #include "server/online/Handlers.h"
@@ -112,6 +113,15 @@ TEST_F(RankingChatHandlersTest, RegistrationNeedsAKnownAccountAndComesBeforeEver
   accepted.pop_protocol_id();
   EXPECT_EQ(accepted.pop_byte(), 2);
   EXPECT_EQ(db.Nickname(sn), "Real");
+
+  // Tied to its account now: registering another one on it is refused and renames nobody.
+  const std::int32_t other = db.FindOrCreateAccount("other@example.com")->sn;
+  ranking.Received(id, Registration(other, "Usurper"));
+  ranking.Poll(2.0);
+  Corrow::CPacket again = Read(link->sent.back());
+  again.pop_protocol_id();
+  EXPECT_EQ(again.pop_byte(), 0);
+  EXPECT_NE(db.Nickname(other), "Usurper");
 }
 
 TEST_F(RankingChatHandlersTest, BossScoresKeepTheirFractionAndNonsenseIsIgnored) {
@@ -132,20 +142,76 @@ TEST_F(RankingChatHandlersTest, BossScoresKeepTheirFractionAndNonsenseIsIgnored)
 }
 
 TEST_F(RankingChatHandlersTest, ListsSendOnlyTheRowsThatFitInOneFrame) {
-  const std::string longName(200, 'n');
-  for (int i = 0; i < 8; ++i) {
-    auto p = Player(longName + std::to_string(i), static_cast<std::uint8_t>(i));
-    ranking.Received(p.second, Frame(Corrow::RANK_STAGE_REG_REQ, [&](Corrow::CPacket& f) { f.push(std::int32_t{i}); }));
+  // After the 4-byte header and the 4-byte count, 1,016 bytes are left for rows of a 2-byte
+  // name count, the name, the stage and the costume. Best first: the long names, then a short
+  // one that no longer fits.
+  const struct {
+    const char* what;
+    std::vector<int> longNameBytes;  // ranked best first
+    std::string shortName;
+    int frameBytes;  // of the list sent: the long rows only
+  } cases[] = {
+      {"rows that fill the 1,024 bytes exactly", std::vector<int>(8, 120), "z", 1024},
+      {"5 bytes left, a 7-byte row after them", {115, 120, 120, 120, 120, 120, 120, 120}, "", 1019},
+  };
+  for (const auto& c : cases) {
+    ServerDatabase caseDb;
+    ASSERT_TRUE(caseDb.Open(folder_ / c.what));
+    GameServer server("ranking", caseDb, RankingHandlers());
+    const auto join = [&](const std::string& name, std::int32_t stage) {
+      const std::int32_t sn = caseDb.FindOrCreateAccount(name + std::to_string(stage) + "@example.com")->sn;
+      auto link = std::make_shared<FakeLink>(name, log);
+      const std::uint64_t id = server.Accepted(link);
+      server.Received(id, Registration(sn, name, 1));
+      if (stage >= 0)
+        server.Received(id, Frame(Corrow::RANK_STAGE_REG_REQ, [&](Corrow::CPacket& f) { f.push(stage); }));
+      return std::make_pair(link, id);
+    };
+    const int rows = static_cast<int>(c.longNameBytes.size());
+    std::vector<std::string> names;
+    for (int i = 0; i < rows; ++i) {
+      names.push_back(std::string(static_cast<size_t>(c.longNameBytes[i] - 1), 'n') + std::to_string(i));
+      join(names.back(), 100 - i);
+    }
+    join(c.shortName, 1);
+    auto [me, meId] = join("me", -1);
+    server.Poll(0.5);
+    server.Received(meId, Frame(Corrow::RANK_STAGE_REV_REQ));
+    server.Poll(1.0);
+    ASSERT_EQ(me->sent.size(), 2u) << c.what;  // its registration, then the list
+    EXPECT_EQ((me->sent[1][0] | (me->sent[1][1] << 8)) + 2, c.frameBytes) << c.what;
+    Corrow::CPacket list = Read(me->sent[1]);
+    list.pop_protocol_id();
+    ASSERT_EQ(list.pop_int32(), rows) << c.what;
+    for (int row = 0; row < rows; ++row) {
+      EXPECT_EQ(list.pop_string(), names[static_cast<size_t>(row)]) << c.what;
+      EXPECT_EQ(list.pop_int32(), 100 - row) << c.what;
+      EXPECT_EQ(list.pop_byte(), 1) << c.what;
+    }
   }
-  auto me = Player("me");
-  ranking.Poll(0.5);
-  Corrow::CPacket list = Ask(me, Frame(Corrow::RANK_STAGE_REV_REQ));
-  const std::int32_t count = list.pop_int32();
-  EXPECT_EQ(count, 4);  // 4 rows of 208 bytes fit in 1,024
-  for (int row = 0; row < count; ++row) {
-    EXPECT_EQ(list.pop_string(), longName + std::to_string(7 - row));
-    EXPECT_EQ(list.pop_int32(), 7 - row);
-    EXPECT_EQ(list.pop_byte(), 7 - row);  // the costume it registered with
+}
+
+// A nickname of any length is kept at 149 bytes, cut where a character ends, so a list and an
+// opponent reply that carry it still decode whole.
+TEST_F(RankingChatHandlersTest, RegisteredNicknamesAreCutToTheRecordsBound) {
+  const std::string twoByte = "\xC3\xA9";  // one character, two bytes
+  const struct {
+    const char* what;
+    std::string name;
+    std::string kept;
+  } cases[] = {
+      {"149 bytes", std::string(149, 'a'), std::string(149, 'a')},
+      {"1,000 bytes", std::string(1000, 'b'), std::string(149, 'b')},
+      {"a character across the bound", std::string(148, 'c') + twoByte, std::string(148, 'c')},
+      {"a character ending on the bound", std::string(147, 'd') + twoByte + "e", std::string(147, 'd') + twoByte},
+  };
+  for (const auto& c : cases) {
+    const std::int32_t sn = db.FindOrCreateAccount(std::string(c.what) + "@example.com")->sn;
+    auto link = std::make_shared<FakeLink>(c.what, log);
+    ranking.Received(ranking.Accepted(link), Registration(sn, c.name));
+    ranking.Poll(0.0);
+    ASSERT_EQ(link->sent.size(), 1u) << c.what;
+    EXPECT_EQ(db.Nickname(sn), c.kept) << c.what;
   }
 }
 
@@ -156,6 +222,10 @@ TEST_F(RankingChatHandlersTest, ArenaRatingsMoveAndTheOpponentIsTheClosestOtherS
 
   auto b = Player("b");
   auto c = Player("c");
+  // Each result below is for a duel its connection was offered.
+  Ask(b, Frame(Corrow::RANK_PVP_START_REQ));
+  Ask(b, Frame(Corrow::RANK_PVP_START_REQ));
+  Ask(c, Frame(Corrow::RANK_PVP_START_REQ));
   ranking.Received(a.second, ArenaResult(true, 2, 900.0));
   ranking.Received(b.second, ArenaResult(true, 6, 700.0));
   ranking.Received(b.second, ArenaResult(true, 6, 700.0));
@@ -181,6 +251,29 @@ TEST_F(RankingChatHandlersTest, ArenaRatingsMoveAndTheOpponentIsTheClosestOtherS
   EXPECT_EQ(list.pop_int32(), 3);
   EXPECT_EQ(list.pop_int32(), 990);
   EXPECT_EQ(list.pop_int32(), 3);
+}
+
+// A result counts once for each opponent reply its connection was sent; others leave the
+// rating as it is (the snapshot is still the one others meet).
+TEST_F(RankingChatHandlersTest, AnArenaResultCountsOnlyForADuelItWasOffered) {
+  auto a = Player("a");
+  ranking.Received(a.second, ArenaResult(true, 2, 900.0));
+  ranking.Poll(0.5);
+  EXPECT_FALSE(db.RowOf(RankingBoard::Arena, 1)) << "no duel was offered";
+  EXPECT_TRUE(db.ArenaSnapshot(1));
+
+  Ask(a, Frame(Corrow::RANK_PVP_START_REQ));
+  for (int i = 0; i < 5; ++i) ranking.Received(a.second, ArenaResult(true, 2, 900.0));
+  ranking.Poll(1.0);
+  EXPECT_EQ(db.RowOf(RankingBoard::Arena, 1)->score, 1020) << "one offer, one result";
+
+  // An offer on another connection of the same account does not count here.
+  auto again = std::make_shared<FakeLink>("a2", log);
+  const std::uint64_t againId = ranking.Accepted(again);
+  ranking.Received(againId, Registration(1, "a"));
+  ranking.Received(againId, ArenaResult(true, 2, 900.0));
+  ranking.Poll(2.0);
+  EXPECT_EQ(db.RowOf(RankingBoard::Arena, 1)->score, 1020);
 }
 
 TEST_F(RankingChatHandlersTest, TheDailyRewardFollowsThePlaces) {
@@ -246,6 +339,95 @@ TEST_F(RankingChatHandlersTest, ChatLinesNeedTheStartInfoAndAreRelayedToEveryone
   ASSERT_EQ(batch.pop_byte(), 1);
   EXPECT_EQ(batch.pop_int32(), 12);
   EXPECT_EQ(batch.pop_string(), "hello");
+}
+
+// A client that introduces itself gets the newest of the last 50 lines that fit in one frame
+// (a count byte, then rank and line each), oldest first.
+TEST_F(RankingChatHandlersTest, TheStartBatchCarriesTheNewestLinesThatFit) {
+  const struct {
+    const char* what;
+    int lines;
+    size_t lineBytes;
+    int sent;  // the newest ones
+  } cases[] = {
+      {"more lines than a batch holds", 60, 3, 50},
+      {"lines too long for all to fit", 10, 200, 4},  // 4 entries of 206 bytes in 1,019
+      {"two lines a byte too long together", 2, 504, 1},  // 2 entries of 510 bytes
+  };
+  for (const auto& c : cases) {
+    ServerDatabase caseDb;
+    ASSERT_TRUE(caseDb.Open(folder_ / c.what));
+    GameServer server("chat", caseDb, ChatHandlers());
+    for (int i = 0; i < c.lines; ++i) {
+      std::string line = std::to_string(i);
+      line.resize(c.lineBytes, '.');
+      ASSERT_TRUE(caseDb.AddChatLine(1, "Aria", i, line)) << c.what;
+    }
+    auto link = std::make_shared<FakeLink>("a", log);
+    server.Received(server.Accepted(link), Frame(Corrow::CHAT_STARTINFO_REQ, [](Corrow::CPacket& p) {
+      p.push(std::string_view("Bryn"));
+      p.push(std::int32_t{3});
+    }));
+    server.Poll(0.0);
+    ASSERT_EQ(link->sent.size(), 1u) << c.what;
+    Corrow::CPacket batch = Read(link->sent[0]);
+    batch.pop_protocol_id();
+    ASSERT_EQ(batch.pop_byte(), c.sent) << c.what;
+    for (int i = c.lines - c.sent; i < c.lines; ++i) {
+      EXPECT_EQ(batch.pop_int32(), i) << c.what;
+      EXPECT_EQ(batch.pop_string().rfind(std::to_string(i), 0), 0u) << c.what;
+    }
+  }
+}
+
+// The server keeps the client's pace of a line every 3 seconds: lines sooner are dropped and
+// logged once, and a connection that goes on sending them is closed.
+TEST_F(RankingChatHandlersTest, ChatLinesSoonerThanThePaceAreDroppedAndAFloodIsClosed) {
+  auto a = std::make_shared<FakeLink>("a", log);
+  auto b = std::make_shared<FakeLink>("b", log);
+  const std::uint64_t aId = chat.Accepted(a);
+  const std::uint64_t bId = chat.Accepted(b);
+  const auto say = [](std::string_view line) {
+    return Frame(Corrow::CHAT_CHATSEND_REQ, [&](Corrow::CPacket& p) { p.push(line); });
+  };
+  const Buffer start = Frame(Corrow::CHAT_STARTINFO_REQ, [](Corrow::CPacket& p) {
+    p.push(std::string_view("Aria"));
+    p.push(std::int32_t{12});
+  });
+  chat.Received(aId, start);
+  chat.Received(aId, say("first"));
+  chat.Poll(10.0);
+  b->sent.clear();
+  {
+    tv::LogCapture capture;
+    chat.Received(aId, say("too soon"));
+    chat.Poll(11.0);
+    chat.Received(aId, say("still too soon"));
+    chat.Poll(12.0);
+    EXPECT_EQ(capture.Count("sooner than every 3 s"), 1);
+  }
+  chat.Received(aId, say("in pace"));  // 3 s after the line kept, less what delivery may take
+  chat.Poll(12.6);
+  ASSERT_EQ(b->sent.size(), 1u);
+  Corrow::CPacket relay = Read(b->sent[0]);
+  relay.pop_protocol_id();
+  relay.pop_int32();
+  EXPECT_EQ(relay.pop_string(), "in pace");
+  EXPECT_FALSE(a->closed);
+
+  tv::LogCapture capture;
+  for (int i = 0; i < 10; ++i) chat.Received(aId, say("flood"));
+  chat.Poll(13.0);
+  EXPECT_TRUE(a->closed);
+  EXPECT_TRUE(capture.Contains("keeps sending lines too soon; closed"));
+  EXPECT_EQ(b->sent.size(), 1u) << "nothing of the flood was relayed";
+  EXPECT_EQ(db.RecentChatLines(10).size(), 2u);
+
+  // Another connection's pace is its own.
+  chat.Received(bId, start);
+  chat.Received(bId, say("hello"));
+  chat.Poll(13.1);
+  EXPECT_EQ(db.RecentChatLines(10).size(), 3u);
 }
 
 }  // namespace

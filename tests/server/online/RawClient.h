@@ -118,4 +118,27 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+// The whole frames in `bytes`, each with its length field; a cut last frame is left out.
+inline std::vector<Bytes> SplitFrames(const Bytes& bytes) {
+  std::vector<Bytes> frames;
+  size_t at = 0;
+  while (at + 2 <= bytes.size()) {
+    const size_t end = at + 2 + static_cast<size_t>(bytes[at] | (bytes[at + 1] << 8));
+    if (end > bytes.size()) break;
+    frames.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(end));
+    at = end;
+  }
+  return frames;
+}
+
 }  // namespace servertest
+
+// The servers' own tests name these from inside the servers' namespace.
+namespace tv::server {
+using servertest::Bytes;
+using servertest::Frame;
+using servertest::Join;
+using servertest::LoginFrame;
+using servertest::RawClient;
+using servertest::SplitFrames;
+}  // namespace tv::server

@@ -91,10 +91,21 @@ TEST_F(ServerLimitsTest, AConnectionPastItsQueueIsClosedAndItsFramesDroppedWhile
   EXPECT_EQ(capture.Count("frames waiting"), 1);
 }
 
+// The login server, answering every sign-in a connection asks for (the real one answers one a
+// connection): each frame then shows in a reply, in the order it was handled.
+HandlerTable SignInEveryFrame() {
+  HandlerTable table = LoginHandlers();
+  table[Corrow::FIRST_SN_REQ] = [signIn = table[Corrow::FIRST_SN_REQ]](ServerRequest& request) {
+    request.connection.counts.signInAsked = false;
+    signIn(request);
+  };
+  return table;
+}
+
 TEST_F(ServerLimitsTest, APollTakesABoundedNumberOfFramesFromEachConnectionInTheirOrder) {
   ServerLimits limits;
   limits.framesPerPoll = 2;
-  GameServer login("login", db, LoginHandlers(), limits);
+  GameServer login("login", db, SignInEveryFrame(), limits);
   std::uint64_t busyId = 0, otherId = 0;
   auto busy = Connect(login, "busy", busyId);
   auto other = Connect(login, "other", otherId);
