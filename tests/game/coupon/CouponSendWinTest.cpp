@@ -61,6 +61,7 @@ class CouponSendWinTest : public ::testing::Test {
     win->SaveBtn = tv::GameObject::Create("SaveBtn", root)->AddComponent<tv::Button>()->handle<tv::Button>();
     root->SetActive(true);
     win->CodeList = coupontest::DigestsWithCurrentSalt(codes);
+    win->CodeCost = coupontest::kTestCost;
     return win;
   }
   template <class Client = RecordingData>
