@@ -341,6 +341,7 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
   using Buffer = Corrow::CPacket::Buffer;
   auto put16 = [](Buffer& b, int at, std::int16_t v) { std::memcpy(b.data() + at, &v, 2); };
   auto putDouble = [](Buffer& b, int at, double v) { std::memcpy(b.data() + at, &v, 8); };
+  auto put32 = [](Buffer& b, int at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); };
   auto bodyLength = [](const Buffer& b) { std::int16_t v; std::memcpy(&v, b.data(), 2); return v; };
   // Offsets in the reply (n = nickname bytes): name count 11, gold 17+n, level 61+n,
   // value count 201+n, first 16-bit value 203+n, Item0_28 at 203+n+2*51.
@@ -362,6 +363,12 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
       {"level 0", kSn, [&](Buffer& b, int n) { std::int32_t z = 0; std::memcpy(b.data() + 61 + n, &z, 4); }},
       {"item state below -1", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 51, -2); }},
       {"upgrade level negative", kSn, [&](Buffer& b, int n) { put16(b, 203 + n, -5); }},
+      // Values from above that no play reaches.
+      {"gems at the 32-bit limit", kSn, [&](Buffer& b, int n) { put32(b, 13 + n, std::numeric_limits<std::int32_t>::max()); }},
+      {"level at the 32-bit limit", kSn, [&](Buffer& b, int n) { put32(b, 61 + n, std::numeric_limits<std::int32_t>::max()); }},
+      {"gold at the double's end", kSn, [&](Buffer& b, int n) { putDouble(b, 17 + n, 1.79e308); }},
+      {"item level past the cap", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 52, 101); }},
+      {"day of month 32767", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 324, 32767); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,6 +388,31 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
     EXPECT_FALSE(object) << "the client is dropped, which the sign-in reports as a failure";
     world.Step();
   }
+}
+
+// The upper bounds are the game's own caps where it has them: a record right at them restores.
+TEST_F(DataServerTest, ALoadReplyAtTheUpperBoundsRestores) {
+  PlayABit(*world.data);
+  SecurityPrefs::SetInt("ItemLv0_28", PDM::EquipMaxLevel);
+  SecurityPrefs::SetInt("RelicsLevel3", 500);
+  SecurityPrefs::SetInt("ToDayVal", 31);
+  SecurityPrefs::SetInt("Level", 100000);
+  SecurityPrefs::SetInt("Gem", 1000000000);
+  SecurityPrefs::SetInt("RelicsCount20", 32767);  // counts without a cap keep their range
+  SecurityPrefs::SetDouble("Gold", 1e306);
+  const SentFrame record = RecordNow();
+  tv::Destroy(&DataServer::current->gameObject());
+  world.Step();
+  tv::Prefs().DeleteAll();
+  PDM::SetSN(kSn);
+  RecordingData* client = AskingForRecord();
+  Deliver(*client, LoadReply(record, 1, 9, kSn));
+  EXPECT_EQ(PDM::GetLevel(), 100000);
+  EXPECT_EQ(PDM::GetGem(), 1000000000);
+  EXPECT_EQ(PDM::GetEquipItemLevel(0, 28), PDM::EquipMaxLevel);
+  EXPECT_EQ(PDM::GetRelicsCount(20), 32767);
+  EXPECT_EQ(PDM::GetGold(), 1e306);
+  EXPECT_TRUE(loader->loadScene);
 }
 
 // Only the request's own reply may replace the store: a save-cycle client never asked, and a
