@@ -23,10 +23,10 @@ inline constexpr std::string_view kCodeAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY0123
 // The digest table in the data folder.
 inline constexpr std::string_view kDigestTableFile = "coupons.tsv";
 
-using CodeDigest = tv::crypto::Sha256Digest;
+using CodeDigest = tv::crypto::Sha256Digest;  // 32 bytes, as the derivation gives them
 using DigestCost = tv::crypto::ScryptCost;
-// scrypt with 10 MiB and about 50 ms a derivation here; the shipped table was made with it.
-inline constexpr DigestCost kShippedCost{std::uint64_t{1} << 14, 5, 1};
+// scrypt with 16 MiB and about 50 ms a derivation here; the shipped table was made with it.
+inline constexpr DigestCost kShippedCost{std::uint64_t{1} << 14, 8, 1};
 
 // Exactly kCodeLength characters, every one of kCodeAlphabet.
 bool HasCodeForm(std::string_view text);

@@ -32,7 +32,8 @@ void CRemoteServerPeer::on_received(PooledPacket& frame) {
   // The frame is dropped with the connection: the watchdog and the connectivity loop replace
   // a client that lost its server, so a flooding server costs the game nothing but itself.
   if (!flooded_.exchange(true)) {
-    tv::Log::Error("The server at " + (token_->socket() ? token_->socket()->RemoteText() : std::string("?")) + " sent more than " +
+    const std::string server = token_->socket() ? token_->socket()->RemoteText() : std::string("?");
+    tv::Log::Error("The server at " + server + " sent more than " +
                    std::to_string(CCorrowEventManager::kMaxQueuedMessages) +
                    " frames the game had not read yet; the connection is closed");
     token_->disconnect();
