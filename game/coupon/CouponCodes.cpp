@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kHeader = "index\tdigest";
 constexpr std::string_view kComment =
-    "# Salted SHA-256 digests of the printed coupon codes, in the codes' order (tools/coupons).";
+    "# Salted scrypt digests of the printed coupon codes, in the codes' order (tools/coupons).";
 
 std::string_view TrimLineEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
@@ -36,9 +36,9 @@ bool HasCodeForm(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return kCodeAlphabet.find(c) != std::string_view::npos; });
 }
 
-std::optional<CodeDigest> DigestOf(std::string_view code, std::string_view salt) {
-  auto digest = tv::crypto::Sha256Of({salt, code});
-  if (!digest) tv::Log::Error("Coupon: a code could not be digested (the crypto library failed)");
+std::optional<CodeDigest> DigestOf(std::string_view code, std::string_view salt, const DigestCost& cost) {
+  auto digest = tv::crypto::Scrypt256(code, salt, cost);
+  if (!digest) tv::Log::Error("Coupon: a code could not be digested (the crypto library refused the derivation)");
   return digest;
 }
 

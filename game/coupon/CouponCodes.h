@@ -1,8 +1,12 @@
 #pragma once
 // Coupon codes are access codes: the game carries a salted digest of each printed code, never
-// the code, so a copy of the program or its data gives nobody a usable coupon. A typed text is
-// first held to the codes' form and then digested the same way and looked up.
+// the code, so a copy of the program or its data gives nobody a usable coupon. The salt ships
+// with the program, so the digest is a slow, memory-hard derivation: trying the 34^9 forms
+// against the table must cost far more than anyone would spend. A typed text is first held to
+// the codes' form (no derivation runs on text that cannot be a code) and then digested the same
+// way and looked up.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +23,15 @@ inline constexpr std::string_view kCodeAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY0123
 // The digest table in the data folder.
 inline constexpr std::string_view kDigestTableFile = "coupons.tsv";
 
-using CodeDigest = tv::crypto::Sha256Digest;
+using CodeDigest = tv::crypto::Sha256Digest;  // 32 bytes, as the derivation gives them
+using DigestCost = tv::crypto::ScryptCost;
+// scrypt with 16 MiB and about 50 ms a derivation here; the shipped table was made with it.
+inline constexpr DigestCost kShippedCost{std::uint64_t{1} << 14, 8, 1};
 
 // Exactly kCodeLength characters, every one of kCodeAlphabet.
 bool HasCodeForm(std::string_view text);
-// The digest of `salt` followed by `code`; none when the platform's hashing fails (logged).
-std::optional<CodeDigest> DigestOf(std::string_view code, std::string_view salt);
+// The scrypt digest of `code` with `salt` at `cost`; none when the derivation fails (logged).
+std::optional<CodeDigest> DigestOf(std::string_view code, std::string_view salt, const DigestCost& cost = kShippedCost);
 // The salt of the settings in force.
 const std::string& CurrentSalt();
 

@@ -87,7 +87,7 @@ bool CouponSendWin::CheckString() const {
   const std::string& typed = field->text();
   // Texts outside the printed form are refused before anything is digested.
   if (!coupon::HasCodeForm(typed)) return false;
-  const auto digest = coupon::DigestOf(typed, coupon::CurrentSalt());
+  const auto digest = coupon::DigestOf(typed, coupon::CurrentSalt(), CodeCost);
   if (!digest) return false;
   return std::find(CodeList.begin(), CodeList.end(), *digest) != CodeList.end();
 }

@@ -23,6 +23,8 @@ class CouponSendWin : public tv::Component {
   tv::Handle<tv::GameObject> CouponBtn;
   // The digests of the printed codes, filled once when the window object comes alive.
   std::vector<coupon::CodeDigest> CodeList;
+  // The derivation the list's digests were made with.
+  coupon::DigestCost CodeCost = coupon::kShippedCost;
   tv::Handle<tv::InputField> inputf;
   // Set once this window object has handed a coupon request to the data-server client.
   bool Isspend = false;

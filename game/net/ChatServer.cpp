@@ -1,5 +1,6 @@
 #include "game/net/ChatServer.h"
 
+#include "base/Log.h"
 #include "game/net/ChattingManager.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/shell/ShellMsg.h"
@@ -8,6 +9,7 @@
 
 namespace {
 constexpr int kTooManyMessagesMsg = 1137;
+constexpr int kServerFailedMsg = 698;
 }
 
 void ChatServer::Awake() {
@@ -53,27 +55,38 @@ void ChatServer::on_recv(Corrow::CPacket& msg) {
 
 void ChatServer::CHAT_STARTINFO_REQ_SEND() {
   if (!IsConnecting) return;
-  Corrow::CNetworkManager* network = network_manager.Get();
-  if (!network) return;
   Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::CHAT_STARTINFO_REQ);
   packet->push(std::string_view(PlayDataManager::GetUserName()));
   packet->push(std::int32_t{PlayDataManager::GetStageRanking()});
-  network->send(std::move(packet));
+  Send(std::move(packet));
 }
 
 void ChatServer::CHAT_CHATSEND_REQ_SEND(std::string_view message) {
-  if (!IsConnecting) return;
+  if (!IsConnecting || message.empty()) return;
   if (!SendAble) {
     if (SystemMsgMgr* toasts = SystemMsgMgr::current.Get()) toasts->AddMsg(ShellMsg(kTooManyMessagesMsg));
     return;
   }
-  if (Corrow::CNetworkManager* network = network_manager.Get()) {
-    Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::CHAT_CHATSEND_REQ);
-    packet->push(message);
-    network->send(std::move(packet));
+  SystemMsgMgr* toasts = SystemMsgMgr::current.Get();
+  if (static_cast<int>(message.size()) > kMaxLineBytes) {
+    tv::Log::Info("ChatServer: a line of " + std::to_string(message.size()) + " bytes is longer than the chat relays; not sent");
+    if (toasts) toasts->AddMsg(kLineTooLongText);
+    return;
+  }
+  Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::CHAT_CHATSEND_REQ);
+  packet->push(message);
+  if (!Send(std::move(packet))) {
+    tv::Log::Warning("ChatServer: the connection did not take a chat line; not sent");
+    if (toasts) toasts->AddMsg(ShellMsg(kServerFailedMsg));
+    return;
   }
   SendAble = false;
   Invoke("TimerClear", kSendInterval, [this] { TimerClear(); });
 }
 
 void ChatServer::TimerClear() { SendAble = true; }
+
+bool ChatServer::Send(Corrow::PooledPacket packet) {
+  Corrow::CNetworkManager* network = network_manager.Get();
+  return network && network->send(std::move(packet));
+}

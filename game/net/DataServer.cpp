@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/net/SaveRecord.h"
 #include "game/net/corrow/PROTOCOL.h"
@@ -56,10 +57,16 @@ void DataServer::on_connected() {
 
 void DataServer::on_Disconnected() {
   ServerMain::on_Disconnected();
-  // A connection that is gone takes its uploads with it; nobody may think it is still up.
+  // A connection that is gone takes its uploads and requests with it; nobody may think it is
+  // still up, and no reply on a later connection answers them.
   IsConnecting = false;
   uploadsInFlight_ = 0;
   repliesBeforeManualSave_ = 0;
+  SaveComp = false;
+  manualUploadDue_ = false;
+  accountNamed_ = false;
+  loadPending_ = false;
+  couponRepliesDue_ = 0;
 }
 
 void DataServer::Update() {
@@ -74,30 +81,43 @@ void DataServer::Update() {
 
 void DataServer::SAVE_USERDATA_REQ_SEND() {
   if (!IsConnecting) return;
+  const bool manual = manualUploadDue_;
+  manualUploadDue_ = false;
+  if (UploadRecord()) return;
+  // No reply will come for the manual save: a later periodic one must not confirm it.
+  if (manual && SaveComp) {
+    tv::Log::Warning("DataServer: the manual save's upload did not go out; it will not be confirmed");
+    SaveComp = false;
+  }
+}
+
+bool DataServer::UploadRecord() {
   if (!StoreHoldsPlayer()) {
     tv::Log::Info("DataServer: the store holds no player yet; nothing is uploaded");
-    return;
+    return false;
   }
   Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::SAVE_USERDATA_REQ);
   if (!save_record::WriteSaveRecord(*packet)) {
     tv::Log::Error("DataServer: the nickname is longer than " + std::to_string(save_record::kMaxNicknameBytes) +
                    " bytes, so the save record does not fit its frame; it is not sent");
-    return;
+    return false;
   }
-  if (Send(std::move(packet))) ++uploadsInFlight_;
+  if (!Send(std::move(packet))) return false;
+  ++uploadsInFlight_;
+  return true;
 }
 
 void DataServer::SAVE_LOADDATA_REQ_SEND() {
   Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::SAVE_LOADDATA_REQ);
   packet->push(std::int32_t{PlayDataManager::GetSN()});
-  Send(std::move(packet));
+  if (Send(std::move(packet))) loadPending_ = true;
 }
 
 void DataServer::SAVE_FIRST_REQ_SEND() {
   Corrow::PooledPacket packet = Corrow::CPacket::create(Corrow::SAVE_FIRST_REQ);
   packet->push(std::int32_t{PlayDataManager::GetSN()});
   packet->push(kFirstSaveConstant);
-  Send(std::move(packet));
+  if (Send(std::move(packet))) accountNamed_ = true;
 }
 
 void DataServer::SAVE_CASH_BUY_REQ_SEND(int cash) {
@@ -118,7 +138,14 @@ void DataServer::SN_USER_BAN_REQ_SEND(unsigned char ty) {
 
 bool DataServer::SAVE_COUPON_REQ_SEND() {
   if (!IsConnecting) return false;
-  return Send(Corrow::CPacket::create(Corrow::SAVE_COUPON_REQ));
+  // Until the server knows whose connection this is it refuses every coupon as used.
+  if (!accountNamed_) {
+    tv::Log::Info("DataServer: a coupon request waits for the account to be named; not sent");
+    return false;
+  }
+  if (!Send(Corrow::CPacket::create(Corrow::SAVE_COUPON_REQ))) return false;
+  ++couponRepliesDue_;
+  return true;
 }
 
 void DataServer::AddSaveTimer(float time) {
@@ -128,6 +155,7 @@ void DataServer::AddSaveTimer(float time) {
 
 void DataServer::SetManualSaveComp() {
   SaveComp = true;
+  manualUploadDue_ = true;
   repliesBeforeManualSave_ = uploadsInFlight_;
 }
 
@@ -184,10 +212,19 @@ void DataServer::OnSaveReply(Corrow::CPacket& msg) {
 }
 
 void DataServer::OnLoadReply(Corrow::CPacket& msg) {
+  // Only the request's own reply may replace the store.
+  if (!loadPending_) {
+    tv::Log::Warning("DataServer: a load reply that was not asked for was dropped; the store is kept");
+    return;
+  }
+  loadPending_ = false;
   const std::uint8_t result = msg.pop_byte();
   SceneLoader* loader = SceneLoader::current.Get();
   if (result == 1 || result == 2) {
-    RECV_LOADDATA(msg);
+    if (!RECV_LOADDATA(msg)) {
+      RefuseRestore();
+      return;
+    }
   } else if (PlayDataManager* data = PlayDataManager::current.Get()) {
     data->BaseSetting();
   } else {
@@ -199,6 +236,14 @@ void DataServer::OnLoadReply(Corrow::CPacket& msg) {
   }
   if (result == 2) loader->OnLoadLobbyScene();
   else loader->OnPlayInGame();
+}
+
+void DataServer::RefuseRestore() {
+  // Going on would enter the game with an empty store, whose first upload would replace the
+  // account's record on the server. Dropping this client instead is what the sign-in watches
+  // for: it says the sign-in failed and offers to try again.
+  tv::Log::Error("DataServer: the account's record could not be restored; the sign-in stops here");
+  tv::Destroy(&gameObject());
 }
 
 bool DataServer::RECV_LOADDATA(Corrow::CPacket& msg) {
@@ -237,6 +282,11 @@ bool DataServer::RECV_LOADDATA(Corrow::CPacket& msg) {
 }
 
 void DataServer::OnCouponReply(Corrow::CPacket& msg) {
+  if (couponRepliesDue_ == 0) {
+    tv::Log::Warning("DataServer: a coupon reply that was not asked for was dropped");
+    return;
+  }
+  --couponRepliesDue_;
   SystemMsgMgr* toasts = SystemMsgMgr::current.Get();
   if (msg.pop_byte() != 1) {
     if (toasts) toasts->AddMsg(ShellMsg(kCouponUsedMsg));

@@ -48,7 +48,8 @@ class DataServer : public ServerMain {
   // the server ordered. Sent only while IsConnecting; otherwise dropped, never queued.
   void SN_USER_BAN_REQ_SEND(unsigned char ty);
   // After the coupon window matched its code; the code itself never travels. True when the
-  // request went out (false while not connected or when the connection refused it).
+  // request went out (false while not connected, before the first-save request has named the
+  // account to the server, or when the connection refused it).
   bool SAVE_COUPON_REQ_SEND();
   // Brings the next upload closer by `time` seconds.
   void AddSaveTimer(float time);
@@ -58,6 +59,8 @@ class DataServer : public ServerMain {
   // Restores the record of a load reply whose result byte has been read. False when nothing
   // was written (another account's record, or a damaged one; logged).
   bool RECV_LOADDATA(Corrow::CPacket& msg);
+  // The load request went out and its reply has not come yet.
+  bool IsLoadPending() const { return loadPending_; }
 
   void on_connected() override;
   void on_recv(Corrow::CPacket& msg) override;
@@ -71,13 +74,22 @@ class DataServer : public ServerMain {
   virtual bool Send(Corrow::PooledPacket packet);
 
  private:
+  // Writes and sends the save record; false when it did not go out (logged).
+  bool UploadRecord();
   void OnSaveReply(Corrow::CPacket& msg);
   void OnLoadReply(Corrow::CPacket& msg);
   void OnCouponReply(Corrow::CPacket& msg);
   void OnUpdateNotice(Corrow::CPacket& msg);
   void OnSuspension();
+  void RefuseRestore();
 
   int uploadsInFlight_ = 0;
   // Replies still to come for uploads sent before the manual save was asked for.
   int repliesBeforeManualSave_ = 0;
+  // The next upload is the manual save's own.
+  bool manualUploadDue_ = false;
+  // The first-save request, which names the account to the server, has gone out.
+  bool accountNamed_ = false;
+  bool loadPending_ = false;
+  int couponRepliesDue_ = 0;
 };

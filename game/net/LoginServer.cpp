@@ -13,6 +13,8 @@
 namespace {
 // No deliverable address is longer; it also bounds the matcher's work.
 constexpr size_t kMaxEmailBytes = 254;
+// The login reply's has-save byte, serial number and server group.
+constexpr int kLoginReplyBytes = 1 + 4 + 4;
 
 bool LocalProgressPresent() { return PlayDataManager::GetEquipItem(0, 1) != -1; }
 
@@ -71,6 +73,12 @@ void LoginServer::StartRestore() {
 void LoginServer::on_recv(Corrow::CPacket& msg) {
   ServerMain::on_recv(msg);
   if (msg.pop_protocol_id() != Corrow::FIRST_SN_REQ) return;
+  // A short reply would read as serial number 0 in group 0, which no server gives.
+  if (msg.unread_bytes() < kLoginReplyBytes) {
+    tv::Log::Error("LoginServer: a login reply of " + std::to_string(msg.unread_bytes()) +
+                   " bytes does not carry its fields; refused, nothing is stored");
+    return;
+  }
   const std::uint8_t hasSave = msg.pop_byte();
   const std::int32_t sn = msg.pop_int32();
   const std::int32_t serverNum = msg.pop_int32();

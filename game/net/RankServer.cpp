@@ -100,7 +100,7 @@ void RankServer::RANK_PVP_START_REQ_SEND() {
 
 void RankServer::DAY_RANK_REWARD_REQ_SEND() {
   if (PlayDataManager::GetShophave(kDayRewardShopBit) || PlayDataManager::IsBanCheck()) return;
-  Send(Corrow::CPacket::create(Corrow::DAY_RANK_REWARD_REQ));
+  if (Send(Corrow::CPacket::create(Corrow::DAY_RANK_REWARD_REQ))) dayRewardPending_ = true;
 }
 
 tv::Routine RankServer::FirstSend() {
@@ -219,6 +219,11 @@ void RankServer::OnPVPStartReply(Corrow::CPacket& msg) {
 }
 
 void RankServer::OnDayRewardReply(Corrow::CPacket& msg) {
+  if (!dayRewardPending_) {
+    tv::Log::Warning("A daily rank reward arrived that was not asked for; ignored");
+    return;
+  }
+  dayRewardPending_ = false;
   const std::int32_t bossRank = msg.pop_int32();
   const std::int32_t pvpRank = msg.pop_int32();
   const std::int16_t bossGem = msg.pop_int16();

@@ -43,6 +43,7 @@ class RankServer : public ServerMain {
   // Asks for an opponent. One request is pending at a time: a second press before the reply
   // sends nothing, and a reply 19 that nobody asked for starts no duel.
   void RANK_PVP_START_REQ_SEND();
+  // Asks for the day's rank reward; a reply that nobody asked for pays nothing.
   void DAY_RANK_REWARD_REQ_SEND();
 
   // Upload after registration: stage, own stage place, boss score, daily reward, a second apart.
@@ -56,11 +57,15 @@ class RankServer : public ServerMain {
   // empty slots (255). Throws PacketReadError when the frame is short of a string.
   static PVPINFO ReadOpponentRecord(Corrow::CPacket& msg);
 
+ protected:
+  // Hands a finished request to the connection; false when it could not be sent.
+  virtual bool Send(Corrow::PooledPacket packet);
+
  private:
-  bool Send(Corrow::PooledPacket packet);
   void OnListReply(Corrow::CPacket& msg, std::int16_t id);
   void OnPVPStartReply(Corrow::CPacket& msg);
   void OnDayRewardReply(Corrow::CPacket& msg);
 
   bool pvpStartPending_ = false;
+  bool dayRewardPending_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/net/SaveRecord.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -12,13 +13,46 @@
 namespace save_record {
 namespace {
 
-// One of the 336 16-bit values: its store key, the value read when the key is absent, and
-// whether it is an owned-state (-1 = not owned) rather than a level or a count.
+// One of the 336 16-bit values: its store key, the value read when the key is absent,
+// whether it is an owned-state (-1 = not owned) rather than a level or a count, and the
+// highest value a restore accepts.
 struct ShortField {
   std::string key;
   int fallback;
   bool state;
+  int max = std::numeric_limits<std::int16_t>::max();
 };
+
+// The highest values a load reply may carry. Each lies well past anything play reaches (a
+// record at the 32-bit or 16-bit limit is damaged or forged), and where the game has a cap
+// of its own the bound is that cap. Fields the game lets grow without a cap (experience,
+// counters, lifetime totals, 16-bit counts and levels without a cap) keep their whole range:
+// a record saturated there by long play must still restore.
+constexpr std::int32_t kMaxRestoredGem = 1'000'000'000;
+constexpr double kMaxRestoredCurrency = 1e306;  // big numbers grow past 10^300, never to the double's end
+constexpr std::array<std::int32_t, 6> kMaxRestoredProgress = {
+    100 * 366 * 24 * 60,                     // play minutes: a hundred years
+    100'000,                                 // hero level
+    std::numeric_limits<std::int32_t>::max(),  // experience within the level
+    10'000'000,                              // best stage
+    10'000'000,                              // stage flow
+    1'000'000,                               // quest index
+};
+struct ShortBound {
+  std::string_view keyPrefix;
+  int max;
+};
+constexpr ShortBound kShortBounds[] = {
+    {"ItemLv", PlayDataManager::EquipMaxLevel},
+    {"RelicsLevel", 500},  // the highest relic cap
+    {"ToDayVal", 31},      // a day of the month
+};
+
+int ShortMax(std::string_view key) {
+  for (const ShortBound& bound : kShortBounds)
+    if (key.substr(0, bound.keyPrefix.size()) == bound.keyPrefix) return bound.max;
+  return std::numeric_limits<std::int16_t>::max();
+}
 
 std::string Indexed(std::string_view name, int index) { return std::string(name) + std::to_string(index); }
 std::string Indexed(std::string_view name, int type, int index) {
@@ -57,6 +91,7 @@ std::vector<ShortField> MakeShortFields() {
   for (const auto& p : kPasses) f.push_back({Indexed("BattlePa", p[0], p[1]), 0, false});
   f.push_back({"cashbuy", 0, false});
   f.push_back({Indexed("SkinLv", 8), 0, false});
+  for (ShortField& field : f) field.max = ShortMax(field.key);
   return f;
 }
 
@@ -142,19 +177,21 @@ DecodeResult DecodeLoadReply(Corrow::CPacket& msg) {
   }
   // Values no play can produce mean the record is damaged: better to keep the device's own.
   if (r.version < 0) result.problem = "its save version is negative";
-  else if (r.gem < 0) result.problem = "its gems are negative";
+  else if (r.gem < 0 || r.gem > kMaxRestoredGem) result.problem = "its gems are out of range";
   for (size_t i = 0; i < r.currencies.size() && result.problem.empty(); ++i)
-    if (!std::isfinite(r.currencies[i]) || r.currencies[i] < 0.0)
+    if (!std::isfinite(r.currencies[i]) || r.currencies[i] < 0.0 || r.currencies[i] > kMaxRestoredCurrency)
       result.problem = std::string("its ") + kCurrencyKeys[i] + " is not a usable amount";
   for (size_t i = 0; i < r.progress.size() && result.problem.empty(); ++i)
-    if (r.progress[i] < (i == 1 ? 1 : 0)) result.problem = std::string("its ") + kProgressKeys[i] + " is out of range";
+    if (r.progress[i] < (i == 1 ? 1 : 0) || r.progress[i] > kMaxRestoredProgress[i])
+      result.problem = std::string("its ") + kProgressKeys[i] + " is out of range";
   for (std::int32_t v : r.achievements)
     if (v < 0 && result.problem.empty()) result.problem = "an achievement counter is negative";
   for (std::int32_t v : r.gemTotals)
     if (v < 0 && result.problem.empty()) result.problem = "a gem total is negative";
   const std::vector<ShortField>& fields = ShortFields();
   for (int i = 0; i < kShortCount && result.problem.empty(); ++i)
-    if (r.shorts[i] < (fields[i].state ? -1 : 0)) result.problem = "its " + fields[i].key + " is out of range";
+    if (r.shorts[i] < (fields[i].state ? -1 : 0) || r.shorts[i] > fields[i].max)
+      result.problem = "its " + fields[i].key + " is out of range";
   if (result.problem.empty()) result.record = std::move(r);
   return result;
 }

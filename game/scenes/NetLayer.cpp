@@ -76,6 +76,7 @@ void BuildChatWindow(tv::GameObject* canvas) {
   tv::GameObject* input = UiObject("SendText", window, {-30.0f, -30.0f}, {280.0f, 28.0f}, false);
   input->AddComponent<tv::Image>();
   auto* field = input->AddComponent<tv::InputField>();
+  field->byteLimit = ChatServer::kMaxLineBytes;  // what the chat server relays
   const tv::Handle<ChattingManager> owner = chat->handle<ChattingManager>();
   field->onEndEdit.AddListener([owner](const std::string& typed) {
     if (ChattingManager* manager = owner.Get()) manager->SendMessageClick(typed);

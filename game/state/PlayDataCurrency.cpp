@@ -1,5 +1,6 @@
 // Currencies, level and experience, stages and quests, energy and the daily counters, tickets.
 #include <algorithm>
+#include <limits>
 
 #include "game/shell/SystemMsgMgr.h"
 #include "game/state/PlayDataManager.h"
@@ -7,6 +8,7 @@
 #include "game/state/SecurityPrefs.h"
 
 using PlayDataStore::AddInt;
+using PlayDataStore::AddIntSaturating;
 using PlayDataStore::GuardedAddDouble;
 using PlayDataStore::GuardedAddInt;
 using PlayDataStore::GuardedDouble;
@@ -30,12 +32,12 @@ bool PlayDataManager::AddGem(int val) {
   const bool gemsOk = IsGoodsIntDataAll(0);
   if (!bookkeepingOk || !gemsOk) return false;
   if (val > 0) {
-    AddInt("AllGem", 0, val);
+    AddIntSaturating("AllGem", 0, val);
   } else {
-    AddInt("AllSPGem", 0, WrapSub(0, val));
+    AddIntSaturating("AllSPGem", 0, val == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -val);
   }
   SetGoodsIntDataAll(1);
-  AddInt("Gem", 0, val);
+  AddIntSaturating("Gem", 0, val);
   SetGoodsIntDataAll(0);
   return true;
 }

@@ -2,6 +2,7 @@
 // Private helpers of PlayDataManager's source files: the key naming rule, 32-bit wrap-around
 // arithmetic and the guarded write. Not for use outside game/state.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,20 @@ inline int WrapAdd(int a, int b) {
 }
 inline int WrapSub(int a, int b) {
   return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// Amounts the player owns stop at the ends of their range: a wrap would turn a full purse
+// into a debt of two billion.
+inline int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+// Stored int += add, saturating, unguarded.
+inline void AddIntSaturating(std::string_view key, int defaultValue, int add) {
+  SecurityPrefs::SetInt(key, SaturatingAdd(SecurityPrefs::GetInt(key, defaultValue), add));
 }
 
 // Stored int += add, unguarded.

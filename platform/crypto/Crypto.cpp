@@ -1,6 +1,8 @@
 #include "platform/crypto/Crypto.h"
 
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
+#include <openssl/kdf.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -234,6 +236,29 @@ std::optional<Sha256Digest> Sha256Of(std::initializer_list<std::string_view> par
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(ctx, digest.data(), &length) != 1 || length != digest.size()) return std::nullopt;
   return digest;
+}
+
+std::optional<Sha256Digest> Scrypt256(std::string_view password, std::string_view salt, const ScryptCost& cost) {
+  // One fetch per process; a derivation context per call is cheap next to the derivation.
+  static EVP_KDF* const scrypt = EVP_KDF_fetch(nullptr, "SCRYPT", nullptr);
+  if (!scrypt) return std::nullopt;
+  std::unique_ptr<EVP_KDF_CTX, void (*)(EVP_KDF_CTX*)> ctx(EVP_KDF_CTX_new(scrypt), EVP_KDF_CTX_free);
+  if (!ctx) return std::nullopt;
+  std::uint64_t n = cost.n;
+  std::uint32_t r = cost.r;
+  std::uint32_t p = cost.p;
+  // OpenSSL takes the texts as writable pointers but only reads them.
+  const OSSL_PARAM params[] = {
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD, const_cast<char*>(password.data()), password.size()),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()), salt.size()),
+      OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_SCRYPT_N, &n),
+      OSSL_PARAM_construct_uint32(OSSL_KDF_PARAM_SCRYPT_R, &r),
+      OSSL_PARAM_construct_uint32(OSSL_KDF_PARAM_SCRYPT_P, &p),
+      OSSL_PARAM_construct_end(),
+  };
+  Sha256Digest out{};
+  if (EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) != 1) return std::nullopt;
+  return out;
 }
 
 bool RandomBytes(std::span<unsigned char> out) {

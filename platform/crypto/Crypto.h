@@ -5,6 +5,7 @@
 // on every stored read.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -24,6 +25,16 @@ bool Md5HexOf(std::initializer_list<std::string_view> parts, Md5HexDigits& out);
 // SHA-256 of the parts one after another (a salt, then the text); nullopt when OpenSSL fails.
 using Sha256Digest = std::array<unsigned char, 32>;
 std::optional<Sha256Digest> Sha256Of(std::initializer_list<std::string_view> parts);
+// scrypt (RFC 7914) of `password` with `salt` and the cost `n` (a power of two), block size
+// `r` and parallelism `p`: slow and memory-hard by design (128 * n * r bytes), so a guess costs
+// an attacker as much as a check costs us. nullopt when the parameters are refused or OpenSSL
+// fails.
+struct ScryptCost {
+  std::uint64_t n;
+  std::uint32_t r;
+  std::uint32_t p;
+};
+std::optional<Sha256Digest> Scrypt256(std::string_view password, std::string_view salt, const ScryptCost& cost);
 // Fills `out` from OpenSSL's cryptographically secure generator; false when it fails.
 bool RandomBytes(std::span<unsigned char> out);
 std::vector<unsigned char> Pbkdf2HmacSha1(std::string_view password, std::span<const unsigned char> salt,

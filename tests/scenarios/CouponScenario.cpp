@@ -80,6 +80,7 @@ class CouponScenario : public scenario::LoopbackServersScenario {
     auto* coupon = window->GetComponent<CouponSendWin>();
     EXPECT_EQ(coupon->CodeList.size(), 10000u) << "the shipped table";
     coupon->CodeList = coupontest::DigestsWithCurrentSalt(codes);
+    coupon->CodeCost = coupontest::kTestCost;
     return coupon;
   }
   void Redeem(CouponSendWin& coupon, const std::string& code) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "game/net/DataServer.h"
+#include "game/net/GoogleLogin.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/PlayDataManager.h"
 #include "platform/device/Device.h"
@@ -63,6 +65,11 @@ class SaveRestoreScenario : public scenario::LoopbackServersScenario {
     return line.substr(0, line.find("  ("));
   }
 
+  static GoogleLogin* SignIn() {
+    for (tv::Component* c : tv::AllComponents())
+      if (auto* login = dynamic_cast<GoogleLogin*>(c)) return login;
+    return nullptr;
+  }
 };
 
 TEST_F(SaveRestoreScenario, SecondDeviceOfTheAccountGetsTheRecordBack) {
@@ -131,6 +138,42 @@ TEST_F(SaveRestoreScenario, AHundredAndFortyNineByteNicknameComesBack) {
   EXPECT_EQ(PlayDataManager::GetUserName(), name);
   EXPECT_EQ(PlayDataManager::GetMaxStageLevel(), 5);
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
+}
+
+// A record the server hands back damaged must not send the device on as an empty account: its
+// first upload would replace the account's record for good. The device stays in the sign-in
+// scene with the failure message and the way to try again, and uploads nothing.
+TEST_F(SaveRestoreScenario, ADamagedRecordStopsTheSignInAndTheServersRecordStays) {
+  StartDevice("first");
+  ASSERT_TRUE(StepUntil(InBattleScene, 15.0));
+  const int sn = PlayDataManager::GetSN();
+  ASSERT_TRUE(PlayDataManager::AddGold(4321.0));
+  ASSERT_TRUE(StepUntil([&] { return servers.database().LatestSaveRecord(sn).has_value(); }, 20.0));
+  runtime.reset();
+
+  // Level 0, which no play gives: the stored bytes are version, nickname, serial number, gems,
+  // five doubles and the play minutes before it.
+  tv::server::SaveRecord saved = *servers.database().LatestSaveRecord(sn);
+  std::int16_t nameBytes = 0;
+  std::memcpy(&nameBytes, saved.record.data() + 2, 2);
+  const std::int32_t zero = 0;
+  std::memcpy(saved.record.data() + 2 + 2 + nameBytes + 4 + 4 + 5 * 8 + 4, &zero, 4);
+  const auto damagedVersion = servers.database().StoreSaveRecord(sn, saved.record);
+  ASSERT_TRUE(damagedVersion.has_value());
+
+  StartDevice("second");
+  Step(64 * 40);  // the sign-in, the refused restore, and long past a first upload
+  EXPECT_FALSE(InBattleScene());
+  GoogleLogin* signIn = SignIn();
+  ASSERT_NE(signIn, nullptr) << "still in the sign-in scene";
+  EXPECT_EQ(signIn->ServerMsgText->text, "Login failed, please reconnect!");
+  ASSERT_TRUE(signIn->RetryButton);
+  EXPECT_TRUE(signIn->RetryButton->activeSelf());
+  EXPECT_EQ(PlayDataManager::GetEquipItem(0, 1), -1) << "no starting kit, so no upload could go";
+  const auto latest = servers.database().LatestSaveRecord(sn);
+  ASSERT_TRUE(latest.has_value());
+  EXPECT_EQ(latest->version, *damagedVersion);
+  EXPECT_EQ(latest->record, saved.record);
 }
 
 }  // namespace

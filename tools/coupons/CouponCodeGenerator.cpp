@@ -1,8 +1,11 @@
 #include "tools/coupons/CouponCodeGenerator.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/crypto/Crypto.h"
@@ -42,14 +45,27 @@ std::optional<std::vector<std::string>> GenerateCodes(size_t count, const Draw& 
   return codes;
 }
 
-std::optional<std::vector<coupon::CodeDigest>> DigestsOf(const std::vector<std::string>& codes, std::string_view salt) {
-  std::vector<coupon::CodeDigest> digests;
-  digests.reserve(codes.size());
-  for (const std::string& code : codes) {
-    const auto digest = coupon::DigestOf(code, salt);
-    if (!digest) return std::nullopt;
-    digests.push_back(*digest);
-  }
+std::optional<std::vector<coupon::CodeDigest>> DigestsOf(const std::vector<std::string>& codes, std::string_view salt,
+                                                         const coupon::DigestCost& cost, unsigned threads) {
+  std::vector<coupon::CodeDigest> digests(codes.size());
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  // Each worker takes the next code not yet taken and writes only its own slot.
+  auto work = [&] {
+    for (size_t i = next++; i < codes.size() && !failed; i = next++) {
+      const auto digest = coupon::DigestOf(codes[i], salt, cost);
+      if (!digest) {
+        failed = true;
+        return;
+      }
+      digests[i] = *digest;
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < std::max(threads, 1u); ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+  if (failed) return std::nullopt;
   return digests;
 }
 

@@ -22,8 +22,10 @@ std::optional<std::uint32_t> SecureDraw(std::uint32_t bound);
 // `count` distinct codes, in the order they were drawn; none when the source fails or keeps
 // repeating itself.
 std::optional<std::vector<std::string>> GenerateCodes(size_t count, const Draw& draw);
-// The digest of every code with `salt`, in the codes' order; none when hashing fails.
-std::optional<std::vector<coupon::CodeDigest>> DigestsOf(const std::vector<std::string>& codes, std::string_view salt);
+// The digest of every code with `salt` at `cost`, in the codes' order, shared among `threads`
+// threads (each derivation is slow by design); none when a derivation fails.
+std::optional<std::vector<coupon::CodeDigest>> DigestsOf(const std::vector<std::string>& codes, std::string_view salt,
+                                                         const coupon::DigestCost& cost, unsigned threads = 1);
 // One code per line, for printing.
 std::string FormatPrintableList(const std::vector<std::string>& codes);
 

@@ -4,15 +4,18 @@
 //
 // Writes the codes, one per line, to the printable list (default "coupon-codes.txt", readable
 // by its owner only; it is what gets printed and must never be committed) and their salted
-// digests to the game's table (default "data/coupons.tsv"). The salt is the setting
+// digests to the game's table (default "data/coupons.tsv"), one slow derivation per code on
+// every processor. The salt is the setting
 // "coupon_salt" (settings file named by TOLVARIN_SETTINGS, or TOLVARIN_COUPON_SALT): the game
 // must run with the same value to recognise the codes.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/NumberText.h"
@@ -68,7 +71,8 @@ int main(int argc, char** argv) {
   tv::SetCurrentSettings(tv::Settings::Load({}));
   const auto codes = coupon_tool::GenerateCodes(count, coupon_tool::SecureDraw);
   if (!codes) return Fail("the secure random source failed");
-  const auto digests = coupon_tool::DigestsOf(*codes, coupon::CurrentSalt());
+  const unsigned threads = std::max(std::thread::hardware_concurrency(), 1u);
+  const auto digests = coupon_tool::DigestsOf(*codes, coupon::CurrentSalt(), coupon::kShippedCost, threads);
   if (!digests) return Fail("the codes could not be digested");
   if (!WriteFile(printable, coupon_tool::FormatPrintableList(*codes), true))
     return Fail("cannot write " + printable.string());

@@ -25,9 +25,16 @@ std::optional<NETWORK_EVENT> CCorrowEventManager::dequeue_network_event() {
   return event;
 }
 
-void CCorrowEventManager::enqueue_network_message(PooledPacket buffer) {
+bool CCorrowEventManager::enqueue_network_message(PooledPacket buffer) {
   std::lock_guard lock(cs_event_);
+  if (network_message_events_.size() >= kMaxQueuedMessages) return false;
   network_message_events_.push_back({std::move(buffer), frame_.load(std::memory_order_relaxed)});
+  return true;
+}
+
+std::size_t CCorrowEventManager::message_count() const {
+  std::lock_guard lock(cs_event_);
+  return network_message_events_.size();
 }
 
 bool CCorrowEventManager::has_message() const {

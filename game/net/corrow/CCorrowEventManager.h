@@ -8,6 +8,7 @@
 // the frame in which a frame or event reaches the game depends only on what had arrived when
 // the frame began, which a runner that settles its loopback traffic between frames controls.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -31,9 +32,16 @@ class CCorrowEventManager {
   // The oldest event queued before this engine frame; nullopt when there is none.
   std::optional<NETWORK_EVENT> dequeue_network_event();
 
-  // A received packet; it goes back to the packet pool when its reader is done with it.
-  void enqueue_network_message(PooledPacket buffer);
+  // Received frames one connection may have waiting. The main thread takes one a frame, so
+  // more than this means the server sends faster than any game reads (a flood): without a
+  // bound the queue, and the packets behind it, would grow until memory runs out.
+  static constexpr std::size_t kMaxQueuedMessages = 1024;
+
+  // A received packet; it goes back to the packet pool when its reader is done with it. False,
+  // with the packet dropped, when kMaxQueuedMessages are waiting already.
+  bool enqueue_network_message(PooledPacket buffer);
   bool has_message() const;
+  std::size_t message_count() const;
   // The oldest frame queued before this engine frame; empty when there is none.
   PooledPacket dequeue_network_message();
 

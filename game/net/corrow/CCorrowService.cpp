@@ -25,11 +25,14 @@ void CCorrowService::Awake() {
 }
 
 bool CCorrowService::connects(std::string_view DnsName, int port) {
-  if (!service_) {
-    service_ = std::make_shared<CNetworkService>(network_);
-  } else {
-    tv::Log::Error("re connected.");
+  // One adapter, one connection: a second would take the peer's place and leave the first
+  // open for ever, its frames still arriving. A new connection gets a new adapter.
+  if (connect_started_) {
+    tv::Log::Error("A second connect to " + std::string(DnsName) +
+                   " on an adapter that has already connected was refused");
+    return false;
   }
+  if (!service_) service_ = std::make_shared<CNetworkService>(network_);
   CConnector connector(service_);
   connector.subscribe([link = link_, events = std::weak_ptr<CCorrowEventManager>(event_manager_)](
                           const std::shared_ptr<CUserToken>& token) { on_connected_gameserver(link, events, token); });
@@ -48,6 +51,7 @@ bool CCorrowService::connects(std::string_view DnsName, int port) {
     tv::Log::Error("Port " + std::to_string(port) + " of " + std::string(DnsName) + " is not a port");
     return false;
   }
+  connect_started_ = true;
   connector.connect(*lastV4, static_cast<std::uint16_t>(port));
   return true;
 }

@@ -35,7 +35,8 @@ class CCorrowService : public tv::Component {
   void OnDestroy() override;
 
   // Looks DnsName up on this thread and connects to the last IPv4 address it gives. False when
-  // no connect was started: the lookup failed (logged) or gave no IPv4 address (silent).
+  // no connect was started: the lookup failed (logged) or gave no IPv4 address (silent), or
+  // this adapter has started a connect already (logged; it keeps that one).
   bool connects(std::string_view DnsName, int port);
   bool is_connected() const;
   // Sends msg and returns it to the pool; without a connection, or when the connection refuses
@@ -64,6 +65,7 @@ class CCorrowService : public tv::Component {
   std::shared_ptr<CCorrowEventManager> event_manager_;
   std::shared_ptr<Link> link_ = std::make_shared<Link>();
   std::shared_ptr<CNetworkService> service_;
+  bool connect_started_ = false;
   std::vector<StatusChangedHandler> appcallback_on_status_changed_;
   std::vector<MessageHandler> appcallback_on_message_;
 };

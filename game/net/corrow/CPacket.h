@@ -83,6 +83,10 @@ class CPacket {
     return text;
   }
 
+  // Bytes of a received frame not yet read: a reply shorter than its fields reads zeros past
+  // the frame, so a reader that needs them all tests this first.
+  int unread_bytes() const { return readLimit_ > position_ ? readLimit_ - position_ : 0; }
+
   // Writes the body length (position - 2) into the length field; the transport does this on
   // its own copy just before sending.
   void record_size();

@@ -1,6 +1,7 @@
 #pragma once
 // The client's side of one server connection: it queues what the socket threads deliver into
 // its adapter's event manager, for the main thread to take.
+#include <atomic>
 #include <memory>
 
 #include "game/net/corrow/CCorrowEventManager.h"
@@ -21,6 +22,7 @@ class CRemoteServerPeer : public IPeer, public std::enable_shared_from_this<CRem
   // arrives as a buffer; the transport hands over the packet itself).
   void on_message(Const<CPacket::Buffer> buffer) override;
   // Queues the received packet itself, owned by this peer: no copy on the way to the main thread.
+  // A frame that finds the queue full closes the connection (logged once).
   void on_received(PooledPacket& frame) override;
   // Queues `disconnected`.
   void on_removed() override;
@@ -35,6 +37,7 @@ class CRemoteServerPeer : public IPeer, public std::enable_shared_from_this<CRem
  private:
   std::shared_ptr<CUserToken> token_;
   std::weak_ptr<CCorrowEventManager> corrow_eventmanager_;  // written before the first receive
+  std::atomic<bool> flooded_{false};                         // the receive queue ran over once
 };
 
 }  // namespace Corrow

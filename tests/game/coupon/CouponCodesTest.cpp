@@ -28,13 +28,18 @@ TEST(CouponCodeForm, OnlyNineCharactersOfTheCodeAlphabet) {
 }
 
 TEST(CouponDigests, DependOnTheSaltAndTheWholeCode) {
-  const auto a = coupon::DigestOf("ABCDEFGHY", "salt-1");
+  const auto cost = coupontest::kTestCost;
+  const auto a = coupon::DigestOf("ABCDEFGHY", "salt-1", cost);
   ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(*a, *coupon::DigestOf("ABCDEFGHY", "salt-1"));
-  EXPECT_NE(*a, *coupon::DigestOf("ABCDEFGHY", "salt-2"));
-  EXPECT_NE(*a, *coupon::DigestOf("ABCDEFGHX", "salt-1"));
-  // The salt goes first: with none the digest is the code's plain SHA-256.
-  EXPECT_EQ(*coupon::DigestOf("ABCDEFGHY", ""), *tv::crypto::Sha256Of({"ABCDEFGHY"}));
+  EXPECT_EQ(*a, *coupon::DigestOf("ABCDEFGHY", "salt-1", cost));
+  EXPECT_NE(*a, *coupon::DigestOf("ABCDEFGHY", "salt-2", cost));
+  EXPECT_NE(*a, *coupon::DigestOf("ABCDEFGHX", "salt-1", cost));
+  EXPECT_NE(*a, *coupon::DigestOf("ABCDEFGHY", "salt-1", {32, 1, 1})) << "the cost is part of the digest";
+  // A fast hash of the salt and the code is what made each code cheap to find.
+  EXPECT_NE(*a, *tv::crypto::Sha256Of({"salt-1", "ABCDEFGHY"}));
+  // scrypt of code and salt (RFC 7914's empty vector with the first 32 bytes).
+  EXPECT_EQ(tv::crypto::HexEncode(*coupon::DigestOf("", "", cost)),
+            "77d6576238657b203b19ca42c18a0497f16b4844e3074ae8dfdffa3fede21442");
 }
 
 TEST(CouponDigestTable, TextReadsBackInOrder) {

@@ -29,12 +29,14 @@ const std::string kUsed = "You already used a coupon";
 const std::string kNoServer = "Failed to connect server";
 
 // A client whose connection takes nothing (it dropped between the test and the send).
+// Takes every request but the coupon's.
 class RefusingData : public DataServer {
  public:
   int attempts = 0;
 
  protected:
-  bool Send(Corrow::PooledPacket) override {
+  bool Send(Corrow::PooledPacket packet) override {
+    if (packet->protocol_id() != Corrow::SAVE_COUPON_REQ) return true;
     ++attempts;
     return false;
   }
@@ -61,14 +63,20 @@ class CouponSendWinTest : public ::testing::Test {
     win->SaveBtn = tv::GameObject::Create("SaveBtn", root)->AddComponent<tv::Button>()->handle<tv::Button>();
     root->SetActive(true);
     win->CodeList = coupontest::DigestsWithCurrentSalt(codes);
+    win->CodeCost = coupontest::kTestCost;
     return win;
   }
   template <class Client = RecordingData>
   Client* MakeClient(bool connected) {
     tv::GameObject* object = tv::GameObject::Create("DataServer");
     auto* client = object->AddComponent<Client>();
-    if (connected) client->on_connected();
+    if (connected) Connect(*client);
     return client;
+  }
+  // Connected, and a second later the first-save request has named the account.
+  void Connect(DataServer& client) {
+    client.on_connected();
+    world.RunSeconds(1.1);
   }
   void Press(CouponSendWin* win, const std::string& typed) {
     win->inputf->SetText(typed);
@@ -161,7 +169,24 @@ TEST_F(CouponSendWinTest, WithoutAConnectionTheCodeStaysUsable) {
   EXPECT_EQ(Toasts().back(), kNoServer) << "a client not connected";
   EXPECT_EQ(CouponRequests(client), 0u);
   EXPECT_FALSE(window->Isspend);
+  Connect(*client);
+  Press(window, codes[0]);
+  EXPECT_EQ(CouponRequests(client), 1u);
+  EXPECT_TRUE(window->Isspend);
+}
+
+// Until the first-save request has named the account the server takes the connection for no
+// one's and answers every coupon as used; the window must not spend its coupon on that.
+TEST_F(CouponSendWinTest, ACodeSentBeforeTheAccountIsNamedIsRefusedAndStaysUsable) {
+  RecordingData* client = MakeClient(false);
   client->on_connected();
+  Press(window, codes[0]);
+  ASSERT_FALSE(Toasts().empty());
+  EXPECT_EQ(Toasts().back(), kNoServer);
+  EXPECT_EQ(CouponRequests(client), 0u);
+  EXPECT_FALSE(window->Isspend);
+  world.RunSeconds(1.1);
+  ASSERT_EQ(client->Of(Corrow::SAVE_FIRST_REQ).size(), 1u);
   Press(window, codes[0]);
   EXPECT_EQ(CouponRequests(client), 1u);
   EXPECT_TRUE(window->Isspend);

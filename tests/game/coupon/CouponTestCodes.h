@@ -10,6 +10,9 @@
 
 namespace coupontest {
 
+// A derivation cheap enough for tests; the shipped cost would take seconds per set.
+inline constexpr coupon::DigestCost kTestCost{16, 1, 1};
+
 inline std::vector<std::string> SmallCodeSet(size_t count = 12, unsigned seed = 25) {
   std::mt19937 random(seed);
   auto codes = coupon_tool::GenerateCodes(count, [&random](std::uint32_t bound) -> std::optional<std::uint32_t> {
@@ -19,7 +22,7 @@ inline std::vector<std::string> SmallCodeSet(size_t count = 12, unsigned seed = 
 }
 
 inline std::vector<coupon::CodeDigest> DigestsWithCurrentSalt(const std::vector<std::string>& texts) {
-  return coupon_tool::DigestsOf(texts, coupon::CurrentSalt()).value_or(std::vector<coupon::CodeDigest>{});
+  return coupon_tool::DigestsOf(texts, coupon::CurrentSalt(), kTestCost).value_or(std::vector<coupon::CodeDigest>{});
 }
 
 }  // namespace coupontest

@@ -77,6 +77,24 @@ TEST(ChatWordFilter, TheShippedListLoadsAndKeepsItsOrderRule) {
       EXPECT_EQ(steps[i].replacement.find(steps[j].pattern), std::string::npos) << steps[i].pattern << " " << steps[j].pattern;
 }
 
+// A chat client whose lines go out without a connection, kept for the test to read; or, with
+// `refuse`, a connection that takes nothing.
+class SendingChat : public ChatServer {
+ public:
+  std::vector<std::string> lines;
+  bool refuse = false;
+
+ protected:
+  bool Send(Corrow::PooledPacket packet) override {
+    if (refuse) return false;
+    if (packet->protocol_id() == Corrow::CHAT_CHATSEND_REQ) {
+      Corrow::CPacket read = nettest::AsReceived(*packet);
+      lines.push_back(read.pop_string());
+    }
+    return true;
+  }
+};
+
 class ChatWindowTest : public ::testing::Test {
  protected:
   ChatWindowTest() {
@@ -87,7 +105,7 @@ class ChatWindowTest : public ::testing::Test {
     tv::GameObject* canvas = tv::GameObject::Create("Canvas");
     net_layer::BuildOnlineWindows(canvas, nullptr);
     window = ChattingManager::current.Get();
-    chat = tv::GameObject::Create("ChatServer")->AddComponent<ChatServer>();
+    chat = tv::GameObject::Create("ChatServer")->AddComponent<SendingChat>();
   }
   ~ChatWindowTest() override {
     ServerMain::UseNetwork(nullptr);
@@ -105,7 +123,7 @@ class ChatWindowTest : public ::testing::Test {
   rewardtest::World world;
   nettest::FakeNetwork network;
   ChattingManager* window = nullptr;
-  ChatServer* chat = nullptr;
+  SendingChat* chat = nullptr;
 };
 
 TEST_F(ChatWindowTest, ConnectingBindsTheWindowAndShowsTheInputOnlyWithANickname) {
@@ -148,6 +166,39 @@ TEST_F(ChatWindowTest, SendingEmptiesTheFieldAndNeedsABoundClient) {
   window->SendMessageClick("hello");
   EXPECT_FALSE(chat->SendAble);
   EXPECT_EQ(window->SendText->text(), "");
+}
+
+// The input takes no more than the server relays; a line longer than that (or one the
+// connection refuses) does not go, the player is told, and no wait starts. Nothing typed sends
+// nothing.
+TEST_F(ChatWindowTest, LinesThatCannotGoAreNotSentAndThePlayerIsTold) {
+  chat->on_connected();
+  EXPECT_EQ(window->SendText->byteLimit, ChatServer::kMaxLineBytes);
+  EXPECT_EQ(ChatServer::kMaxLineBytes, 1013);
+  window->SendText->SetTextWithoutNotify("");
+  window->SendMessageClick("");
+  chat->CHAT_CHATSEND_REQ_SEND("");
+  EXPECT_TRUE(chat->lines.empty());
+  EXPECT_TRUE(chat->SendAble);
+
+  tv::LogCapture log;
+  chat->CHAT_CHATSEND_REQ_SEND(std::string(ChatServer::kMaxLineBytes + 1, 'a'));
+  EXPECT_TRUE(chat->lines.empty());
+  EXPECT_TRUE(chat->SendAble) << "no wait for a line that did not go";
+  ASSERT_FALSE(world.toasts->shownMsgs.empty());
+  EXPECT_EQ(world.toasts->shownMsgs.back(), ChatServer::kLineTooLongText);
+
+  chat->refuse = true;
+  chat->CHAT_CHATSEND_REQ_SEND("hello");
+  EXPECT_TRUE(chat->SendAble);
+  EXPECT_EQ(Toasts(698), 1);
+
+  chat->refuse = false;
+  const std::string longest(ChatServer::kMaxLineBytes, 'b');
+  chat->CHAT_CHATSEND_REQ_SEND(longest);
+  ASSERT_EQ(chat->lines.size(), 1u);
+  EXPECT_EQ(chat->lines[0], longest) << "the longest line the relay carries goes whole";
+  EXPECT_FALSE(chat->SendAble);
 }
 
 TEST_F(ChatWindowTest, SixPressesOfTheSizeButtonCycleThroughTheSteps) {

@@ -63,6 +63,12 @@ class DataServerTest : public ::testing::Test {
     client->on_connected();
     return client;
   }
+  // A load-only client that has asked for the account's record.
+  RecordingData* AskingForRecord() {
+    RecordingData* client = MakeClient(true);
+    client->on_connected();
+    return client;
+  }
 
   // The save record uploaded now, as the data server would hand it back in a load reply.
   SentFrame RecordNow() {
@@ -284,8 +290,8 @@ TEST_F(DataServerTest, LoadRepliesRestoreThenMoveOnAsTheirResultSays) {
     SecurityPrefs::SetInt("StageLv", 5);
     loader->loadScene = false;
     logoLoads = 0;
-      RecordingData* client = MakeClient(true);
-      Deliver(*client, LoadReply(record, c.result, 9, kSn));
+    RecordingData* client = AskingForRecord();
+    Deliver(*client, LoadReply(record, c.result, 9, kSn));
     EXPECT_EQ(loader->loadScene, !c.reloadsLogo);
     if (c.restored) {
       EXPECT_EQ(PDM::GetGold(), 12345.0);
@@ -335,6 +341,7 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
   using Buffer = Corrow::CPacket::Buffer;
   auto put16 = [](Buffer& b, int at, std::int16_t v) { std::memcpy(b.data() + at, &v, 2); };
   auto putDouble = [](Buffer& b, int at, double v) { std::memcpy(b.data() + at, &v, 8); };
+  auto put32 = [](Buffer& b, int at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); };
   auto bodyLength = [](const Buffer& b) { std::int16_t v; std::memcpy(&v, b.data(), 2); return v; };
   // Offsets in the reply (n = nickname bytes): name count 11, gold 17+n, level 61+n,
   // value count 201+n, first 16-bit value 203+n, Item0_28 at 203+n+2*51.
@@ -356,11 +363,18 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
       {"level 0", kSn, [&](Buffer& b, int n) { std::int32_t z = 0; std::memcpy(b.data() + 61 + n, &z, 4); }},
       {"item state below -1", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 51, -2); }},
       {"upgrade level negative", kSn, [&](Buffer& b, int n) { put16(b, 203 + n, -5); }},
+      // Values from above that no play reaches.
+      {"gems at the 32-bit limit", kSn, [&](Buffer& b, int n) { put32(b, 13 + n, std::numeric_limits<std::int32_t>::max()); }},
+      {"level at the 32-bit limit", kSn, [&](Buffer& b, int n) { put32(b, 61 + n, std::numeric_limits<std::int32_t>::max()); }},
+      {"gold at the double's end", kSn, [&](Buffer& b, int n) { putDouble(b, 17 + n, 1.79e308); }},
+      {"item level past the cap", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 52, 101); }},
+      {"day of month 32767", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 324, 32767); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     loader->loadScene = false;
-    RecordingData* client = MakeClient(true);
+    RecordingData* client = AskingForRecord();
+    const tv::Handle<tv::GameObject> object = client->gameObject().handle();
     tv::LogCapture log;
     Deliver(*client, LoadReply(record, 1, 9, c.sn, c.damage));
     EXPECT_TRUE(log.Contains("load reply")) << "logged";
@@ -369,10 +383,84 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
     EXPECT_EQ(PDM::GetSN(), kSn);
     EXPECT_EQ(tv::Prefs().GetInt("SoundOn", 1), 0);
     EXPECT_EQ(SecurityPrefs::GetInt("goods0", -1), sumBefore);
-    EXPECT_TRUE(loader->loadScene) << "the game still loads";
-    tv::Destroy(&client->gameObject());
+    // Going on would start an empty account whose first upload replaces the server's record.
+    EXPECT_FALSE(loader->loadScene) << "no scene follows a refused restore";
+    EXPECT_FALSE(object) << "the client is dropped, which the sign-in reports as a failure";
     world.Step();
   }
+}
+
+// The upper bounds are the game's own caps where it has them: a record right at them restores.
+TEST_F(DataServerTest, ALoadReplyAtTheUpperBoundsRestores) {
+  PlayABit(*world.data);
+  SecurityPrefs::SetInt("ItemLv0_28", PDM::EquipMaxLevel);
+  SecurityPrefs::SetInt("RelicsLevel3", 500);
+  SecurityPrefs::SetInt("ToDayVal", 31);
+  SecurityPrefs::SetInt("Level", 100000);
+  SecurityPrefs::SetInt("Gem", 1000000000);
+  SecurityPrefs::SetInt("RelicsCount20", 32767);  // counts without a cap keep their range
+  SecurityPrefs::SetDouble("Gold", 1e306);
+  const SentFrame record = RecordNow();
+  tv::Destroy(&DataServer::current->gameObject());
+  world.Step();
+  tv::Prefs().DeleteAll();
+  PDM::SetSN(kSn);
+  RecordingData* client = AskingForRecord();
+  Deliver(*client, LoadReply(record, 1, 9, kSn));
+  EXPECT_EQ(PDM::GetLevel(), 100000);
+  EXPECT_EQ(PDM::GetGem(), 1000000000);
+  EXPECT_EQ(PDM::GetEquipItemLevel(0, 28), PDM::EquipMaxLevel);
+  EXPECT_EQ(PDM::GetRelicsCount(20), 32767);
+  EXPECT_EQ(PDM::GetGold(), 1e306);
+  EXPECT_TRUE(loader->loadScene);
+}
+
+// Only the request's own reply may replace the store: a save-cycle client never asked, and a
+// load-only client asks once.
+TEST_F(DataServerTest, LoadRepliesNobodyAskedForAreDropped) {
+  PlayABit(*world.data);
+  const SentFrame record = RecordNow();
+  SecurityPrefs::SetInt("Level", 30);
+  RecordingData* saveCycle = static_cast<RecordingData*>(DataServer::current.Get());
+  tv::LogCapture log;
+  Deliver(*saveCycle, LoadReply(record, 1, 9, kSn));
+  EXPECT_EQ(PDM::GetLevel(), 30);
+  EXPECT_FALSE(loader->loadScene);
+  EXPECT_TRUE(log.Contains("not asked for"));
+  tv::Destroy(&saveCycle->gameObject());
+  world.Step();
+
+  RecordingData* idle = MakeClient(true);  // marked, never connected: nothing asked
+  Deliver(*idle, LoadReply(record, 1, 9, kSn));
+  EXPECT_EQ(PDM::GetLevel(), 30);
+  tv::Destroy(&idle->gameObject());
+  world.Step();
+
+  RecordingData* asking = AskingForRecord();
+  Deliver(*asking, LoadReply(record, 1, 9, kSn));
+  EXPECT_EQ(PDM::GetLevel(), 17);
+  EXPECT_TRUE(loader->loadScene);
+  SecurityPrefs::SetInt("Level", 30);
+  Deliver(*asking, LoadReply(record, 1, 9, kSn));
+  EXPECT_EQ(PDM::GetLevel(), 30) << "a second reply to one request";
+}
+
+TEST_F(DataServerTest, AManualSaveThatNeverWentOutIsNotConfirmedLater) {
+  RecordingData* client = Connected();
+  auto saveReply = ServerFrame(Corrow::SAVE_USERDATA_REQ, [](Corrow::CPacket& f) { f.push(std::int16_t{4}); });
+  // No player in the store: the manual upload is not sent.
+  SecurityPrefs::DeleteKey("Item0_1");
+  ASSERT_EQ(PDM::GetEquipItem(0, 1), -1);
+  client->AddSaveTimer(200.0f);
+  client->SetManualSaveComp();
+  world.Step();
+  EXPECT_EQ(client->UploadsInFlight(), 0);
+  EXPECT_FALSE(client->SaveComp);
+  // The player comes; a periodic upload and its reply confirm nothing.
+  world.data->BaseSetting();
+  client->SAVE_USERDATA_REQ_SEND();
+  Deliver(*client, saveReply);
+  EXPECT_FALSE(box->msgShown);
 }
 
 TEST_F(DataServerTest, ManualSaveIsConfirmedByTheReplyToItsOwnUpload) {
@@ -405,7 +493,9 @@ TEST_F(DataServerTest, ManualSaveIsConfirmedByTheReplyToItsOwnUpload) {
 
 TEST_F(DataServerTest, CouponRepliesGrantOnceOrSayItWasUsed) {
   RecordingData* client = Connected();
-  client->SAVE_COUPON_REQ_SEND();
+  EXPECT_FALSE(client->SAVE_COUPON_REQ_SEND()) << "the account is not named yet";
+  world.RunSeconds(1.1);
+  ASSERT_TRUE(client->SAVE_COUPON_REQ_SEND());
   ASSERT_EQ(client->Of(Corrow::SAVE_COUPON_REQ).size(), 1u);
   EXPECT_EQ(client->Of(Corrow::SAVE_COUPON_REQ)[0].size, 4);  // the code does not travel
 
@@ -423,10 +513,22 @@ TEST_F(DataServerTest, CouponRepliesGrantOnceOrSayItWasUsed) {
   EXPECT_TRUE(rewardRow);
 
   for (std::uint8_t refused : {std::uint8_t{0}, std::uint8_t{2}}) {
+    client->SAVE_COUPON_REQ_SEND();
     Deliver(*client, ServerFrame(Corrow::SAVE_COUPON_REQ, [refused](Corrow::CPacket& f) { f.push(refused); }));
     EXPECT_EQ(world.toasts->shownMsgs.back(), "You already used a coupon");
     EXPECT_EQ(PDM::GetGem(), gems + 50);
   }
+
+  // A grant nobody asked for adds nothing and says nothing.
+  const size_t toasts = world.toasts->shownMsgs.size();
+  tv::LogCapture log;
+  Deliver(*client, ServerFrame(Corrow::SAVE_COUPON_REQ, [](Corrow::CPacket& f) {
+            f.push(std::uint8_t{1});
+            f.push(std::int16_t{30000});
+          }));
+  EXPECT_EQ(PDM::GetGem(), gems + 50);
+  EXPECT_EQ(world.toasts->shownMsgs.size(), toasts);
+  EXPECT_TRUE(log.Contains("not asked for"));
 }
 
 TEST_F(DataServerTest, SuspensionShowsTheBoxQuitsAndReportsBack) {

@@ -250,6 +250,36 @@ TEST_F(LoginFlowTest, LoginRepliesAreStoredOnlyForAUsableGroup) {
   }
 }
 
+// A reply cut short would read zeros: serial number 0 in group 0, with which the device could
+// never register or save.
+TEST_F(LoginFlowTest, ALoginReplyShortOfItsFieldsIsRefused) {
+  const std::function<void(Corrow::CPacket&)> shortReplies[] = {
+      [](Corrow::CPacket&) {},
+      [](Corrow::CPacket& f) { f.push(std::uint8_t{0}); },
+      [](Corrow::CPacket& f) {
+        f.push(std::uint8_t{0});
+        f.push(std::int32_t{31});
+        f.push(std::int16_t{0});  // half of the group
+      },
+  };
+  for (const auto& fill : shortReplies) {
+    tv::Prefs().DeleteAll();
+    loader->loadScene = false;
+    BuildScene();
+    tv::LogCapture log;
+    Corrow::CPacket reply = nettest::ServerFrame(Corrow::FIRST_SN_REQ, fill);
+    login->on_recv(reply);
+    EXPECT_EQ(PDM::GetSN(), -1);
+    EXPECT_FALSE(loader->loadScene);
+    EXPECT_FALSE(data->gameObject().activeSelf());
+    EXPECT_TRUE(log.Contains("does not carry its fields"));
+    for (tv::GameObject* o : {lock, &status->gameObject(), &data->gameObject(), &login->gameObject(),
+                              &signInComponent->gameObject()})
+      tv::Destroy(o);
+    world.Step();
+  }
+}
+
 TEST_F(LoginFlowTest, KnownAccountWithoutLocalProgressRestoresWithoutAsking) {
   PDM::SetEmail("ann@example.com");
   PDM::SetSN(40);

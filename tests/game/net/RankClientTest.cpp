@@ -260,9 +260,24 @@ TEST_F(ArenaReplyTest, AnOpponentNobodyAskedForStartsNoDuel) {
   EXPECT_TRUE(log.Contains("not asked for"));
 }
 
+// A ranking client whose requests all go out (and are counted) without a connection.
+class SendingRank : public RankServer {
+ public:
+  int dayRewardRequests = 0;
+
+ protected:
+  bool Send(Corrow::PooledPacket packet) override {
+    if (packet->protocol_id() == Corrow::DAY_RANK_REWARD_REQ) ++dayRewardRequests;
+    return true;
+  }
+};
+
 class DayRewardTest : public RankClientTest {
  protected:
   DayRewardTest() {
+    tv::Destroy(&rank->gameObject());
+    sending = tv::GameObject::Create("RankServer")->AddComponent<SendingRank>();
+    rank = sending;
     events = tv::GameObject::Create("StageEventUI")->AddComponent<StageEventUI>();
     tv::GameObject* object = tv::GameObject::Create("RankDayRewardWin", &events->gameObject());
     object->SetActive(false);
@@ -281,12 +296,15 @@ class DayRewardTest : public RankClientTest {
       p.push_int16(pvpGem);
     });
   }
+  SendingRank* sending = nullptr;
   StageEventUI* events = nullptr;
   RankDayRewardWin* reward = nullptr;
 };
 
 TEST_F(DayRewardTest, TheRewardFillsTheWindowGrantsOnceAndMarksTheDay) {
   const int gems = PlayDataManager::GetGem();
+  rank->DAY_RANK_REWARD_REQ_SEND();
+  ASSERT_EQ(sending->dayRewardRequests, 1);
   Corrow::CPacket reply = Reward(3, 0, 50, 30);
   rank->on_recv(reply);
   EXPECT_TRUE(reward->gameObject().activeSelf());
@@ -311,7 +329,8 @@ TEST_F(DayRewardTest, TheRewardFillsTheWindowGrantsOnceAndMarksTheDay) {
   EXPECT_EQ(world.toastRows->children().size(), before + 2);
 }
 
-TEST_F(DayRewardTest, TheRewardIsPaidEvenWhenTheDayWasAlreadyMarked) {
+TEST_F(DayRewardTest, TheRewardAskedForIsPaidEvenWhenTheDayWasMarkedMeanwhile) {
+  rank->DAY_RANK_REWARD_REQ_SEND();
   PlayDataManager::SetShophave(RankServer::kDayRewardShopBit);
   const int gems = PlayDataManager::GetGem();
   Corrow::CPacket reply = Reward(1, 2, 100, 50);
@@ -319,10 +338,31 @@ TEST_F(DayRewardTest, TheRewardIsPaidEvenWhenTheDayWasAlreadyMarked) {
   EXPECT_EQ(PlayDataManager::GetGem(), gems + 150);
 }
 
+TEST_F(DayRewardTest, ARewardNobodyAskedForPaysNothing) {
+  const int gems = PlayDataManager::GetGem();
+  tv::LogCapture log;
+  Corrow::CPacket reply = Reward(1, 2, 100, 50);
+  rank->on_recv(reply);
+  EXPECT_EQ(PlayDataManager::GetGem(), gems);
+  EXPECT_FALSE(reward->gameObject().activeSelf());
+  EXPECT_FALSE(PlayDataManager::GetShophave(RankServer::kDayRewardShopBit));
+  EXPECT_TRUE(log.Contains("not asked for"));
+  // Nor does a second reply to one request.
+  rank->DAY_RANK_REWARD_REQ_SEND();
+  Corrow::CPacket first = Reward(1, 2, 100, 50);
+  rank->on_recv(first);
+  EXPECT_EQ(PlayDataManager::GetGem(), gems + 150);
+  tv::LogCapture secondLog;
+  Corrow::CPacket second = Reward(1, 2, 100, 50);
+  rank->on_recv(second);
+  EXPECT_TRUE(secondLog.Contains("not asked for"));
+}
+
 TEST_F(DayRewardTest, WithoutTheWindowNothingIsGrantedAndTheDayStaysOpen) {
   tv::Destroy(&reward->gameObject());
   world.Step();
   const int gems = PlayDataManager::GetGem();
+  rank->DAY_RANK_REWARD_REQ_SEND();
   Corrow::CPacket reply = Reward(1, 2, 100, 50);
   rank->on_recv(reply);
   EXPECT_EQ(PlayDataManager::GetGem(), gems);
@@ -332,6 +372,7 @@ TEST_F(DayRewardTest, WithoutTheWindowNothingIsGrantedAndTheDayStaysOpen) {
   tv::Destroy(&events->gameObject());
   world.Step();
   tv::LogCapture log;
+  rank->DAY_RANK_REWARD_REQ_SEND();
   Corrow::CPacket late = Reward(1, 2, 100, 50);
   rank->on_recv(late);
   EXPECT_EQ(PlayDataManager::GetGem(), gems);

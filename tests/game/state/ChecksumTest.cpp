@@ -196,6 +196,21 @@ TEST_F(GuardTest, GemTradeChecksBothGroupsBeforeWritingEither) {
   EXPECT_EQ(server->reports.size(), 1u);
 }
 
+// A full purse stays full: a wrap would turn +200 gems into a debt of two billion.
+TEST_F(GuardTest, GemCountsSaturateInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  ASSERT_TRUE(pdm->AddGem(kMax - 10));
+  EXPECT_TRUE(pdm->AddGem(200));
+  EXPECT_EQ(PDM::GetGem(), kMax);
+  EXPECT_EQ(PDM::GetAllGem(), kMax);
+  EXPECT_TRUE(pdm->AddGem(std::numeric_limits<int>::min()));
+  EXPECT_EQ(PDM::GetGem(), -1);
+  EXPECT_EQ(PDM::GetAllSpendGem(), kMax);
+  EXPECT_TRUE(pdm->AddGem(-5));
+  EXPECT_EQ(PDM::GetAllSpendGem(), kMax);
+  EXPECT_EQ(Ban(), -1) << "the sums follow the saturated values";
+}
+
 TEST_F(GuardTest, BuyGemPaysOnlyWhatIsHeld) {
   ASSERT_TRUE(pdm->AddGem(49));
   EXPECT_FALSE(pdm->BuyGem(50));

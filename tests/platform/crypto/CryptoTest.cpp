@@ -67,6 +67,29 @@ TEST(RandomBytes, FillsFromTheSecureGenerator) {
   EXPECT_TRUE(RandomBytes(std::span<unsigned char>{}));
 }
 
+// The first 32 bytes of RFC 7914's vectors (a longer output only appends blocks).
+TEST(Scrypt256, Rfc7914Vectors) {
+  struct Case {
+    std::string_view password, salt;
+    ScryptCost cost;
+    std::string_view hex;
+  };
+  const Case cases[] = {
+      {"", "", {16, 1, 1}, "77d6576238657b203b19ca42c18a0497f16b4844e3074ae8dfdffa3fede21442"},
+      {"password", "NaCl", {1024, 8, 16}, "fdbabe1c9d3472007856e7190d01e9fe7c6ad7cbc8237830e77376634b373162"},
+  };
+  for (const Case& c : cases) {
+    const auto digest = Scrypt256(c.password, c.salt, c.cost);
+    ASSERT_TRUE(digest.has_value()) << c.password;
+    EXPECT_EQ(HexEncode(*digest), c.hex) << c.password;
+  }
+}
+
+TEST(Scrypt256, RefusesACostThatIsNoPowerOfTwo) {
+  EXPECT_FALSE(Scrypt256("a", "b", {1000, 1, 1}).has_value());
+  EXPECT_FALSE(Scrypt256("a", "b", {16, 0, 1}).has_value());
+}
+
 TEST(Pbkdf2HmacSha1, Rfc6070Vectors) {
   struct Case {
     std::string password, salt;

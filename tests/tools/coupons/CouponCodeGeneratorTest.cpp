@@ -53,13 +53,23 @@ TEST(CouponCodeGenerator, SecureDrawStaysBelowItsBound) {
 TEST(CouponCodeGenerator, FilesHoldTheCodesAndTheirDigestsInOneOrder) {
   const auto codes = coupontest::SmallCodeSet(3);
   EXPECT_EQ(coupon_tool::FormatPrintableList(codes), codes[0] + "\n" + codes[1] + "\n" + codes[2] + "\n");
-  const auto digests = coupon_tool::DigestsOf(codes, "salt");
+  const auto digests = coupon_tool::DigestsOf(codes, "salt", coupontest::kTestCost);
   ASSERT_TRUE(digests.has_value());
   const std::string table = coupon::FormatDigestTable(*digests);
   for (const std::string& code : codes) EXPECT_EQ(table.find(code), std::string::npos) << "no code in the clear";
   const auto read = coupon::ParseDigestTable(table, "test");
   ASSERT_EQ(read.size(), 3u);
-  for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(read[i], *coupon::DigestOf(codes[i], "salt"));
+  for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(read[i], *coupon::DigestOf(codes[i], "salt", coupontest::kTestCost));
+}
+
+TEST(CouponCodeGenerator, DigestsMadeOnManyThreadsKeepTheCodesOrder) {
+  const auto codes = coupontest::SmallCodeSet(40);
+  const auto alone = coupon_tool::DigestsOf(codes, "salt", coupontest::kTestCost, 1);
+  const auto shared = coupon_tool::DigestsOf(codes, "salt", coupontest::kTestCost, 6);
+  ASSERT_TRUE(alone && shared);
+  EXPECT_EQ(*shared, *alone);
+  // A refused derivation ends the run rather than leaving a slot empty.
+  EXPECT_FALSE(coupon_tool::DigestsOf(codes, "salt", {1000, 1, 1}, 4).has_value());
 }
 
 }  // namespace

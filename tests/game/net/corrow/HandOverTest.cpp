@@ -189,7 +189,9 @@ TEST_F(HandOver, ConnectsToTheLastIPv4AddressOfTheLookup) {
     network.connectedTo.clear();
     log.Clear();
     network.resolution = c.lookup;
-    EXPECT_EQ(manager->connect("login.example", 25679), c.started);
+    // An adapter of its own for each case: an adapter connects once.
+    CCorrowService* adapter = tv::GameObject::Create("Adapter")->AddComponent<CCorrowService>(network);
+    EXPECT_EQ(adapter->connects("login.example", 25679), c.started);
     EXPECT_EQ(network.connectedTo, c.target.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.target});
     if (c.logged) {
       EXPECT_TRUE(log.Contains(c.logged));
@@ -209,13 +211,17 @@ TEST_F(HandOver, FailedConnectLogsAndRaisesNoEvent) {
   EXPECT_FALSE(manager->is_connected());
 }
 
-TEST_F(HandOver, SecondConnectOnOneAdapterIsLoggedAndStillConnects) {
+// A second connection would take the first one's place and leave it open for ever.
+TEST_F(HandOver, SecondConnectOnOneAdapterIsRefusedAndTheFirstStays) {
   ASSERT_TRUE(manager->connect("login.example", 25679));
-  ASSERT_TRUE(manager->connect("login.example", 25679));
-  EXPECT_TRUE(log.Contains("re connected."));
-  EXPECT_EQ(network.connectedTo.size(), 2u);
-  network.CompleteConnect(std::make_error_code(std::errc::connection_refused));
-  network.CompleteConnect(std::make_error_code(std::errc::connection_refused));
+  EXPECT_FALSE(manager->connect("login.example", 25679));
+  EXPECT_TRUE(log.Contains("second connect"));
+  EXPECT_EQ(network.connectedTo.size(), 1u);
+  stream = network.CompleteConnect();
+  Step();
+  EXPECT_EQ(journal, std::vector<std::string>{"connected"});
+  EXPECT_FALSE(manager->connect("login.example", 25679)) << "nor once it is connected";
+  EXPECT_TRUE(network.pendingConnects.empty());
 }
 
 TEST_F(HandOver, FailedFrameIsLoggedAndTheEventWaitsOneFrame) {

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeNet.h"
 #include "base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "game/net/corrow/CCorrowEventManager.h"
 #include "game/net/corrow/CCorrowService.h"
 #include "game/net/corrow/CNetworkService.h"
 #include "platform/net/Tcp.h"
@@ -203,6 +206,63 @@ TEST_F(Loopback, RefusedConnectIsLoggedAndSettles) {
   runtime.Step();
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(adapter->is_connected());
+}
+
+// A second connect on one adapter would take its peer's place and leave the first connection
+// open for ever: it is refused, and the adapter keeps its one connection.
+TEST_F(Loopback, ASecondConnectOnOneAdapterIsRefused) {
+  ConnectAndSettle();
+  tv::LogCapture log;
+  EXPECT_FALSE(adapter->connects("127.0.0.1", listener->Port()));
+  EXPECT_TRUE(log.Contains("second connect"));
+  ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+  runtime.Step();
+  EXPECT_EQ(events, std::vector<NETWORK_EVENT>{NETWORK_EVENT::connected}) << "no second connection";
+  ASSERT_TRUE(Send(7, 11));
+  SettleAndDrain();
+  EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{7, 11}})) << "the first connection still works";
+}
+
+// A server that writes pings (empty frames) as fast as the socket takes them, far more than
+// the game reads in a frame; it keeps writing until the client closes.
+struct Flood {
+  std::shared_ptr<tv::net::TcpStream> stream;
+  Bytes bytes;
+  std::atomic<std::size_t> written{0};
+  std::atomic<bool> ended{false};
+  void Write(const std::shared_ptr<Flood>& self) {
+    if (!stream->AsyncSend(bytes, [self](const std::error_code& e, std::size_t n) {
+          self->written += n;
+          if (e) self->ended = true;
+          else self->Write(self);
+        }))
+      ended = true;
+  }
+};
+
+TEST_F(Loopback, APingFloodClosesTheConnectionAndKeepsTheQueueBounded) {
+  auto flood = std::make_shared<Flood>();
+  for (int i = 0; i < 4096; ++i) flood->bytes.insert(flood->bytes.end(), {2, 0, 30, 0});
+  auto flooder = tv::net::TcpListener::Listen("127.0.0.1", 0, [flood](std::shared_ptr<tv::net::TcpStream> stream) {
+    flood->stream = std::move(stream);
+    flood->Write(flood);
+  });
+  ASSERT_TRUE(flooder);
+  tv::LogCapture log;
+  ASSERT_TRUE(adapter->connects("127.0.0.1", flooder->Port()));
+  // The game does not step while the flood comes: nothing is read on the main thread.
+  for (int i = 0; i < 500 && !flood->ended; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(flood->ended) << "the client closed the connection";
+  flood->stream->Close();
+  ASSERT_TRUE(tv::net::WaitForTrafficSettled(5s));
+  EXPECT_GT(flood->written.load(), 4 * CCorrowEventManager::kMaxQueuedMessages);
+  EXPECT_EQ(adapter->event_manager()->message_count(), CCorrowEventManager::kMaxQueuedMessages);
+  EXPECT_TRUE(log.Contains("the connection is closed"));
+  runtime.Step();
+  EXPECT_EQ(events, (std::vector<NETWORK_EVENT>{NETWORK_EVENT::connected}));
+  runtime.Step();
+  EXPECT_EQ(events, (std::vector<NETWORK_EVENT>{NETWORK_EVENT::connected, NETWORK_EVENT::disconnected}));
+  flooder->Close();
 }
 
 // What one exchange of a raw client shares with its completions, which may outlive the call.
