@@ -172,6 +172,32 @@ TEST_F(QuestRewardTest, TheLastClaimPaysAndEndsTheChainWithoutAWindow) {
   EXPECT_EQ(manager->QuestIndex, -1);
 }
 
+// Quest 74 is done the moment it starts for a player who already has a duel rating, so the last
+// claim can come while claim 73 still counts down; the bar that goes with the last claim must
+// not leave claim 73's window up with its popups held back.
+TEST_F(QuestRewardTest, TheLastClaimDuringACountdownStillReleasesThatClaim) {
+  StoreQuest(73);
+  StoreInt("PVRANT", 1200);
+  Build();
+  RunSeconds(0.5);
+  PressBar();
+  const std::vector<tv::GameObject*> popups = Popups();
+  ASSERT_EQ(popups.size(), 2u);
+  RunSeconds(1.1);
+  ASSERT_EQ(Quest(), 75) << "quest 74 is done at its first test";
+  PressBar();
+  EXPECT_EQ(Quest(), 76);
+  EXPECT_FALSE(BarShown());
+  RunSeconds(0.1);
+  for (tv::GameObject* popup : popups) EXPECT_TRUE(popup->activeSelf()) << "claim 73's popups are shown";
+  EXPECT_EQ(PopupText(popups[0]), "gold x5000a Get");
+  RunSeconds(4.5);
+  EXPECT_FALSE(WindowShown());
+  EXPECT_EQ(Slots(), 0u);
+  EXPECT_TRUE(bar->RewardMsgList.empty());
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 1);
+}
+
 TEST_F(QuestRewardTest, APressOnAQuestInProgressChangesNothing) {
   StoreQuest(4);
   Build();
