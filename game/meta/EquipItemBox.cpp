@@ -6,6 +6,8 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/meta/EquipItemSlot.h"
+#include "game/meta/ItemSlotTemplates.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/Grades.h"
@@ -45,6 +47,7 @@ void EquipItemBox::SetFrame(const std::string& letter) {
 void EquipItemBox::OnRefresh(int type, int index) {
   m_type = type;
   m_index = index;
+  if (EquipItemStar* stars = StarSc.Get()) stars->Refresh(index);
   if (ImageManager* images = ImageManager::current.Get()) SetImage(ItemImage, images->GetEquipImage(type, index));
   const GradeLabel grade = EquipGrade(index);
   SetGradeText(GradeText, grade);
@@ -107,6 +110,7 @@ void RegisterRevealCardTemplate() {
     card->BackImage = frame->AddComponent<tv::Image>()->handle<tv::Image>();
     card->OpenParticle = openFx->handle();
     card->particles = fx->AddComponent<tv::ParticleSystem>()->handle<tv::ParticleSystem>();
+    card->StarSc = AddStarRow(root, {0.0f, -60.0f})->handle<EquipItemStar>();
     root.AddComponent<tv::Button>()->onClick.AddListener([handle = card->handle<EquipItemBox>()] {
       if (EquipItemBox* c = handle.Get()) c->OnOpenClick();
     });

@@ -200,6 +200,13 @@ tv::Routine RandomBoxWindow::OpenLoop() {
   if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
 }
 
+void RandomBoxWindow::OnDisable() {
+  for (const tv::Handle<tv::GameObject>& card : RewardItemList)
+    if (tv::GameObject* c = card.Get()) c->SetActive(true);
+  OpenPass = false;
+  if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
+}
+
 void RandomBoxWindow::CloseBtn() {
   for (const tv::Handle<tv::GameObject>& parent : {ListParTrans, List50ParTrans})
     if (tv::GameObject* p = parent.Get())

@@ -104,6 +104,15 @@ TEST_F(EquipmentScreenTest, APressedSlotFillsThePanelAndMovesTheHighlight) {
   EXPECT_FALSE(TextAt(Panel("BaseStateText")).empty());
 }
 
+// The panel's large slot is one object drawn again for every item pressed.
+TEST_F(EquipmentScreenTest, ThePanelShowsThePressedItemsStarsOnly) {
+  Open();
+  for (const auto& [index, stars] : {std::pair{4, 4}, {5, 1}, {7, 3}, {6, 2}, {8, 4}, {9, 1}}) {
+    PressSlot(index);
+    EXPECT_EQ(StarsShown(*screen.info->ItemSlot), stars) << index;
+  }
+}
+
 TEST_F(EquipmentScreenTest, UpgradeTakesTheLevelsPriceOnceAndStopsAtOneHundred) {
   const struct {
     int level;

@@ -6,15 +6,21 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Input.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Sprite.h"
 #include "game/meta/EquipItemBox.h"
+#include "game/meta/EquipItemSlot.h"
 #include "game/meta/GameMSWindow.h"
 #include "game/meta/ProductShops.h"
 #include "game/meta/RandomBoxWindow.h"
 #include "game/meta/ShopWindow.h"
+#include "game/net/DataServer.h"
+#include "game/state/ImageManager.h"
 #include "game/scenes/ShopLayer.h"
 #include "platform/services/Purchases.h"
 #include "platform/settings/Settings.h"
 #include "tests/game/meta/MetaTestWorld.h"
+#include "tests/game/meta/RewardTestWorld.h"
 
 namespace {
 
@@ -129,6 +135,115 @@ TEST_F(ShopTest, ASecondBoxDuringTheRevealTakesTheCardsOver) {
   EXPECT_TRUE(parts.boxes->RewardItemList[0]->activeSelf());
   EXPECT_TRUE(Find("ShopWindow/ListWindow/CloseButton")->activeSelf());
   EXPECT_FALSE(parts.boxes->OpenPass);
+}
+
+// Closing the shop stops the reveal with the box page; the reopened reveal still shows every card
+// of the purchase and its close button, so the way out costs nothing.
+TEST_F(ShopTest, ARevealCutShortByClosingTheShopShowsItsCardsAndItsCloseButton) {
+  SetGems(500);
+  OpenShop(0);
+  ASSERT_TRUE(parts.boxes->EquipItemOpen(1));
+  RunSeconds(0.1);
+  ASSERT_FALSE(parts.boxes->RewardItemList.back()->activeSelf()) << "the reveal is still under way";
+  Close();
+  world.Step();
+  Open();
+  RunSeconds(1.0);
+  ASSERT_TRUE(Find("ShopWindow/ListWindow")->activeSelf());
+  for (const auto& card : parts.boxes->RewardItemList) EXPECT_TRUE(card->activeSelf());
+  EXPECT_FALSE(parts.boxes->OpenPass);
+  ASSERT_TRUE(Find("ShopWindow/ListWindow/CloseButton")->activeSelf());
+  tv::Input::Click(*ButtonAt("ShopWindow/ListWindow/CloseButton"));
+  EXPECT_FALSE(Find("ShopWindow/ListWindow")->activeSelf());
+  EXPECT_EQ(PDM::GetGem(), 0) << "nothing more was paid";
+}
+
+class RevealCardTest : public ShopTest {
+ protected:
+  RevealCardTest() {
+    for (const char* letter : {"D", "C", "B", "A", "S", "SS", "SSS"}) tv::Sprites::Register(std::string("Grade/") + letter);
+    images = tv::GameObject::Create("ImageManager")->AddComponent<ImageManager>();
+    rewardtest::MakeSoundPlayer();
+  }
+  ~RevealCardTest() override { tv::Sprites::Clear(); }
+  static int StarsShown(const EquipItemBox& card) {
+    int shown = 0;
+    for (const auto& star : card.StarSc->StarArray) shown += star->activeSelf() ? 1 : 0;
+    return shown;
+  }
+  ImageManager* images = nullptr;
+};
+
+// Each card face shows its draw's grade letter in the grade's colour on the grade's frame; an
+// equipment card also shows its stars and tints its particles with the grade at alpha 0.3.
+TEST_F(RevealCardTest, CardFacesShowTheGradeOfTheirDraw) {
+  enum class Box { Equip, Skill, Pet };
+  const struct {
+    Box kind;
+    int band, pick;  // the two rolls of the draw
+    int index;
+    const char* letter;
+    tv::Color color;
+    int stars;
+  } cases[] = {
+      {Box::Equip, 0, 0, 20, "S", tv::Color::yellow(), 4},     {Box::Equip, 9999, 99, 1, "D", tv::Color::gray(), 1},
+      {Box::Equip, 500, 20, 11, "B", tv::Color::green(), 3},  {Box::Skill, 0, 0, 19, "SSS", tv::Color::red(), 0},
+      {Box::Skill, 9999, 99, 0, "C", tv::Color::white(), 0},   {Box::Pet, 0, 0, 27, "SSS", tv::Color::pink(), 0},
+      {Box::Pet, 9999, 99, 0, "D", tv::Color::gray(), 0},
+  };
+  OpenShop(0);
+  for (const auto& c : cases) {
+    SetGems(200);
+    draws.PushInt(c.band);
+    draws.PushInt(c.pick);
+    const bool bought = c.kind == Box::Equip   ? parts.boxes->EquipItemOpen(0)
+                        : c.kind == Box::Skill ? parts.boxes->SkillItemOpen(0)
+                                               : parts.boxes->PetItemOpen(0);
+    ASSERT_TRUE(bought) << c.index;
+    const EquipItemBox& card = *parts.boxes->RewardItemList.front()->GetComponent<EquipItemBox>();
+    EXPECT_EQ(card.m_index, c.index);
+    EXPECT_EQ(card.GradeText->text, c.letter) << c.index;
+    EXPECT_EQ(card.GradeText->color, c.color) << c.index;
+    ASSERT_TRUE(card.BackImage->sprite) << c.index;
+    EXPECT_EQ(card.BackImage->sprite->path, std::string("Grade/") + c.letter) << c.index;
+    EXPECT_EQ(StarsShown(card), c.stars) << c.index;
+    if (c.kind == Box::Equip) {
+      const tv::Color tint = card.particles->startColor;
+      EXPECT_EQ(tv::Color(tint.r, tint.g, tint.b, 1.0f), c.color) << c.index;
+      EXPECT_FLOAT_EQ(tint.a, 0.3f) << c.index;
+    }
+    world.Step();
+  }
+}
+
+// A card the purchase marks opens with its pop the frame it is shown; a tap on an opened card
+// opens it silently, then once more with the pop on the next frame.
+TEST_F(RevealCardTest, EveryCardPopsOnceAsItIsShownAndATapPopsOnTheNextFrame) {
+  SetGems(500);
+  OpenShop(0);
+  ASSERT_TRUE(parts.boxes->EquipItemOpen(1));
+  EXPECT_EQ(rewardtest::Plays("POP"), 0);
+  RunSeconds(1.0);
+  EXPECT_EQ(rewardtest::Plays("POP"), 10);
+  tv::Input::Click(*parts.boxes->RewardItemList[3]->GetComponent<tv::Button>());
+  EXPECT_EQ(rewardtest::Plays("POP"), 10);
+  world.Step();
+  EXPECT_EQ(rewardtest::Plays("POP"), 11);
+  world.Step();
+  EXPECT_EQ(rewardtest::Plays("POP"), 11);
+}
+
+TEST_F(ShopTest, ABoxBringsTheNextSaveForwardByItsDraws) {
+  auto* server = tv::GameObject::Create("DataServer")->AddComponent<DataServer>();
+  server->IsConnecting = true;
+  SetGems(3050);
+  OpenShop(0);
+  for (const int box : {0, 1, 2}) {
+    const float before = server->SendTimer;
+    ASSERT_TRUE(parts.boxes->EquipItemOpen(box));
+    EXPECT_FLOAT_EQ(server->SendTimer - before, box == 0 ? 1.0f : box == 1 ? 10.0f : 50.0f) << box;
+  }
+  server->IsConnecting = false;
 }
 
 TEST_F(ShopTest, TheVipBarFollowsTheGemsSpent) {
