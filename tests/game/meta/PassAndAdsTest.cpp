@@ -167,6 +167,17 @@ TEST_F(PassTest, TheVipDaySlotWithoutTheDayPassIsPaidByAnAd) {
   EXPECT_EQ(ads.playing(), 0u);
 }
 
+TEST_F(PassTest, AnAdClaimTheGuardRefusesWritesNothing) {
+  StoreInt("DayKill", 500);
+  SetOutcome("finished");
+  ShowTrack(0);
+  Press(0, true, 0);
+  Tamper("AchievCU12", 3);  // the gem bookkeeping group no longer matches
+  RunSeconds(tv::services::LocalRewardedAds::kVideoSeconds + 0.1);
+  EXPECT_EQ(PDM::GetGem(), 0);
+  EXPECT_EQ(PDM::GetBattlePass(0, 0), 0);
+}
+
 TEST_F(PassTest, AnAdThatEndsAfterTheDayResetPaysNothing) {
   StoreInt("DayKill", 500);
   ShowTrack(0);
@@ -200,6 +211,52 @@ TEST_F(PassTest, BuffAdsPayTheBuffTheyWereShownFor) {
   EXPECT_EQ(PDM::GetBuff(1), 1800);
   EXPECT_EQ(PDM::GetBuff(0), 1800) << "set to thirty minutes, not added to what was left";
   EXPECT_EQ(toasts->shownMsgs.back(), "Successfully applied buff!");
+}
+
+// The panel counts its own copy of the seconds and saves it every 6 seconds: the ad's new 30
+// minutes must reach that copy, or the next save writes the old countdown over them.
+TEST_F(PassTest, ABuffEarnedByAnAdOutlivesThePanelsNextSave) {
+  StoreInt("Buffs0", 600);
+  Open();
+  world.Step();
+  SetOutcome("finished");
+  manager->OnAdsBuffClick(0);
+  RunSeconds(tv::services::LocalRewardedAds::kVideoSeconds + 0.1);
+  ASSERT_EQ(PDM::GetBuff(0), 1800);
+  RunSeconds(7.0);
+  EXPECT_GE(PDM::GetBuff(0), 1800 - 8);
+  EXPECT_LT(PDM::GetBuff(0), 1800) << "the panel has saved since";
+}
+
+// A claim writes the claim (group 0) and the gems (groups 0 and 1): with either group out of line
+// it writes nothing, shows no toast and stays claimable.
+TEST_F(PassTest, ARefusedGemClaimWritesNothing) {
+  const struct {
+    int track;
+    bool vip;
+    const char* tampered;
+  } cases[] = {{1, false, "AchievCU12"}, {1, true, "AchievCU12"}, {2, true, "PVPTicket"}, {0, true, "AchievCU12"}};
+  StoreInt("Level", 25);
+  StoreInt("AllSPGem", 4000);
+  StoreInt("DayKill", 500);
+  for (int bit : {0, 1, 2}) PDM::SetShophave(bit);
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
+  for (const auto& c : cases) {
+    ShowTrack(c.track);
+    PDM::FirstAllDataSet();
+    const int gems = PDM::GetGem(), claimed = PDM::GetBattlePass(c.track, c.vip ? 0 : 1);
+    const size_t shown = toastRows->children().size();
+    Tamper(c.tampered, SecurityPrefs::GetInt(c.tampered, 0) + 1);
+    Press(c.track, c.vip, claimed);
+    EXPECT_EQ(PDM::GetGem(), gems) << c.track << c.vip;
+    EXPECT_EQ(PDM::GetBattlePass(c.track, c.vip ? 0 : 1), claimed) << c.track << c.vip;
+    EXPECT_EQ(toastRows->children().size(), shown) << c.track << c.vip;
+    EXPECT_EQ(State(c.track, c.vip, claimed), 1) << c.track << c.vip;
+    PDM::FirstAllDataSet();
+    Press(c.track, c.vip, claimed);
+    EXPECT_GT(PDM::GetGem(), gems) << "paid once the sums match: " << c.track << c.vip;
+  }
 }
 
 TEST_F(PassTest, TheCountdownShowsSavesAndResumesAfterARestart) {

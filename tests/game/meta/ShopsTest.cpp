@@ -18,6 +18,7 @@
 #include "game/state/ImageManager.h"
 #include "game/scenes/ShopLayer.h"
 #include "platform/services/Purchases.h"
+#include "platform/services/RewardedAds.h"
 #include "platform/settings/Settings.h"
 #include "tests/game/meta/MetaTestWorld.h"
 #include "tests/game/meta/RewardTestWorld.h"
@@ -288,11 +289,58 @@ TEST_F(ShopTest, BoxButtonsShowTheirPricesAndAffordability) {
 }
 
 TEST_F(ShopTest, TheShopOpensOnPacksOrOnGemsWithUnlimitedBuffs) {
+  for (const bool unlimited : {false, true}) {
+    if (unlimited) {
+      // A shop made anew for a player who owns the unlimited buffs.
+      tv::Destroy(Find("ShopWindow"));
+      world.Step();
+      PDM::SetShophave(3);
+      parts = shop_layer::BuildShop(window);
+    }
+    Open();
+    world.Step();
+    EXPECT_EQ(Find("ShopWindow/WindowToggle/GemPage")->activeSelf(), unlimited) << unlimited;
+    EXPECT_EQ(Find("ShopWindow/WindowToggle/PackPage")->activeSelf(), !unlimited) << unlimited;
+    EXPECT_EQ(Find("ShopWindow/TapToggle/TabMark2")->activeSelf(), unlimited) << unlimited;
+    Close();
+  }
   OpenShop(1);
   EXPECT_TRUE(Find("ShopWindow/WindowToggle/PackPage")->activeSelf());
   parts.shop->GemItemShopClick();
   EXPECT_TRUE(Find("ShopWindow/WindowToggle/GemPage")->activeSelf());
   EXPECT_FALSE(Find("ShopWindow/WindowToggle/PackPage")->activeSelf());
+}
+
+// The buff offers under the packs: an overlay says a buff is running, and the ad that starts one
+// brings its overlay up at once.
+TEST_F(ShopTest, TheBuffTabShowsWhichBuffsRun) {
+  tv::services::LocalRewardedAds ads;
+  tv::services::UseRewardedAds(&ads);
+  tv::Settings s = tv::Settings::Defaults();
+  s.adsOutcome = "finished";
+  tv::SetCurrentSettings(s);
+  shop_layer::BuildAdsBuffs(window, parts.packs);
+  StoreInt("Buffs0", 0);
+  StoreInt("Buffs1", 40);
+  OpenShop(1);
+  const std::string tab = "ShopWindow/WindowToggle/PackPage/BuffTab/";
+  EXPECT_FALSE(Find(tab + "BuffAdOffer0/SpeedAds")->activeSelf());
+  EXPECT_TRUE(Find(tab + "BuffAdOffer1/AtkAds")->activeSelf());
+  EXPECT_EQ(TextAt(tab + "BuffAdOffer1/AtkAds/RunningText"), "Using buff");
+  tv::Input::Click(*ButtonAt(tab + "BuffAdOffer0"));
+  RunSeconds(tv::services::LocalRewardedAds::kVideoSeconds + 0.1);
+  EXPECT_EQ(PDM::GetBuff(0), 1800);
+  EXPECT_TRUE(Find(tab + "BuffAdOffer0/SpeedAds")->activeSelf()) << "shown without reopening the shop";
+
+  // Unlimited buffs show both overlays whatever the seconds say.
+  Close();
+  StoreInt("Buffs0", 0);
+  StoreInt("Buffs1", 0);
+  PDM::SetShophave(3);
+  OpenShop(1);
+  EXPECT_TRUE(Find(tab + "BuffAdOffer0/SpeedAds")->activeSelf());
+  EXPECT_TRUE(Find(tab + "BuffAdOffer1/AtkAds")->activeSelf());
+  tv::services::UseRewardedAds(nullptr);
 }
 
 class TicketShopTest : public ShopTest {
@@ -400,6 +448,27 @@ TEST_F(ProductTest, EachProductGrantsAndBooksItsWeight) {
   EXPECT_TRUE(Find("ShopWindow/WindowToggle/GemPage/GemPack5/DayGemLock")->activeSelf());
   EXPECT_FALSE(ButtonAt("ShopWindow/WindowToggle/GemPage/GemPack5")->interactable);
   EXPECT_FALSE(PDM::IsBanCheck());
+}
+
+// Gems write groups 0 and 1 and the weight group 0: with either out of line the pack writes
+// nothing and shows no toast.
+TEST_F(ProductTest, ARefusedGemPackWritesNothing) {
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
+  for (const char* tampered : {"AchievCU12", "PVPTicket"}) {
+    PDM::FirstAllDataSet();
+    const int gems = PDM::GetGem(), weight = PDM::GetCashBuy();
+    Tamper(tampered, SecurityPrefs::GetInt(tampered, 0) + 1);
+    parts.purchases->Purchase("gemday");
+    EXPECT_EQ(PDM::GetGem(), gems) << tampered;
+    EXPECT_EQ(PDM::GetCashBuy(), weight) << tampered;
+    EXPECT_FALSE(PDM::GetShophave(24)) << tampered;
+    EXPECT_TRUE(toastRows->children().empty()) << tampered;
+  }
+  PDM::FirstAllDataSet();
+  parts.purchases->Purchase("gemday");
+  EXPECT_EQ(PDM::GetGem(), 2200);
+  EXPECT_EQ(toastRows->children().size(), 1u);
 }
 
 TEST_F(ProductTest, TheStoredTotalReachesSeventyThousandWhole) {
