@@ -113,6 +113,20 @@ TEST_F(EquipmentScreenTest, ThePanelShowsThePressedItemsStarsOnly) {
   }
 }
 
+TEST_F(EquipmentScreenTest, AnUpgradeMakesTheHeroStronger) {
+  SetCount(0, 7, 0);
+  SetStones(1000);
+  PowerManager* power = MakePowerPanel();
+  Open();
+  const double before = power->CalcPower();
+  const std::string shown = PowerShown(power);
+  PressSlot(7);
+  tv::Input::Click(Upgrade());
+  ASSERT_EQ(PlayDataManager::GetEquipItemLevel(0, 7), 2);
+  EXPECT_GT(power->CalcPower(), before);
+  EXPECT_NE(PowerShown(power), shown);
+}
+
 TEST_F(EquipmentScreenTest, UpgradeTakesTheLevelsPriceOnceAndStopsAtOneHundred) {
   const struct {
     int level;

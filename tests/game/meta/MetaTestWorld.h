@@ -15,6 +15,7 @@
 #include "game/shell/SystemMsgMgr.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
+#include "game/state/PowerManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/settings/Settings.h"
 #include "tests/game/shell/ShellTestWorld.h"
@@ -46,6 +47,19 @@ class MetaWorld : public ::testing::Test {
   }
   // A change outside the game's own operations: the group's stored sum no longer matches.
   static void Tamper(const std::string& key, int value) { SecurityPrefs::SetInt(key, value); }
+
+  // The top bar's combat power, after the hero totals were first worked out as the scene's start
+  // does; an upgrade that does not work them out again leaves both unchanged.
+  PowerManager* MakePowerPanel() {
+    data->BaseEquipItemStateRefresh();
+    tv::GameObject* object = tv::GameObject::Create("PowerManager");
+    object->SetActive(false);
+    auto* power = object->AddComponent<PowerManager>();
+    power->TopUIPower = shelltest::MakeText("TopUIPower", object)->handle<tv::Text>();
+    object->SetActive(true);
+    return power;
+  }
+  std::string PowerShown(const PowerManager* power) const { return power->TopUIPower->text; }
 
   void Open() { window->SetActive(true); }
   void Close() { window->SetActive(false); }

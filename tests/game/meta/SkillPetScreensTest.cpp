@@ -2,6 +2,7 @@
 // spend copies and currency, the pet slots with their swaps and level locks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,38 @@ TEST_F(SkillPetScreensTest, ASkillUpgradeSpendsTheLevelsWorthOfCopiesAndBooks) {
   EXPECT_EQ(SlotOf(*skills.list, 5).ItemCountText->text, "0/4");
   EXPECT_EQ(PlayDataManager::GetAchievements(11), 1);
   EXPECT_EQ(TextAt("SkillScreen/SkillItemInfo/PrintWindow/EquipStateText"), "Damage\nNumber of Attacks\nTarget\nCoolTime");
+}
+
+TEST_F(SkillPetScreensTest, SkillAndPetUpgradesMakeTheHeroStronger) {
+  StoreInt("Skill5", 3);
+  StoreInt("SkillLv5", 3);
+  StoreDouble("SKpoint", 1000);
+  StoreInt("Pet4", 10);
+  StoreInt("PetLv4", 2);
+  StoreDouble("Petpoint", 1000);
+  PowerManager* power = MakePowerPanel();
+  Open();
+  const struct {
+    const char* what;
+    CountedItemSlot* slot;
+    std::function<void()> upgrade;
+    int (*level)();
+    int levelAfter;
+  } cases[] = {
+      {"skill", &SlotOf(*skills.list, 5), [this] { skills.info->OnUpgradeClick(); },
+       [] { return PlayDataManager::GetSkillLvItem(5); }, 4},
+      {"pet", &SlotOf(*pets.list, 4), [this] { pets.info->OnUpgradeClick(); },
+       [] { return PlayDataManager::GetPetLvItem(4); }, 3},
+  };
+  for (const auto& c : cases) {
+    Press(*c.slot);
+    const double before = power->CalcPower();
+    const std::string shown = PowerShown(power);
+    c.upgrade();
+    ASSERT_EQ(c.level(), c.levelAfter) << c.what;
+    EXPECT_GT(power->CalcPower(), before) << c.what;
+    EXPECT_NE(PowerShown(power), shown) << c.what;
+  }
 }
 
 TEST_F(SkillPetScreensTest, APetAtTheHighestLevelShowsItsPriceAndIsNotUpgraded) {
