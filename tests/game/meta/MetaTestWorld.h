@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/ShellTemplates.h"
 #include "game/shell/SystemMsgMgr.h"
+#include "game/shell/TopUI.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/PowerManager.h"
@@ -60,6 +61,17 @@ class MetaWorld : public ::testing::Test {
     return power;
   }
   std::string PowerShown(const PowerManager* power) const { return power->TopUIPower->text; }
+
+  // The top bar's gold and gem counts.
+  TopUI* MakeTopBar() {
+    tv::GameObject* object = tv::GameObject::Create("TopUI");
+    object->SetActive(false);
+    auto* top = object->AddComponent<TopUI>();
+    top->GoldText = shelltest::MakeText("GoldText", object)->handle<tv::Text>();
+    top->GemText = shelltest::MakeText("GemText", object)->handle<tv::Text>();
+    object->SetActive(true);
+    return top;
+  }
 
   void Open() { window->SetActive(true); }
   void Close() { window->SetActive(false); }
