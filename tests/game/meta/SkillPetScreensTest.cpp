@@ -8,6 +8,9 @@
 
 #include "engine/ui/Input.h"
 #include "engine/ui/Slider.h"
+#include "game/battle/BattleContent.h"
+#include "game/battle/PetAI.h"
+#include "game/battle/PetManager.h"
 #include "game/meta/PetList.h"
 #include "game/meta/SkillList.h"
 #include "game/scenes/ItemScreensLayer.h"
@@ -166,6 +169,37 @@ TEST_F(SkillPetScreensTest, PetSlotsPlaceSwapOrTakeOff) {
       EXPECT_EQ(Marked(SlotOf(*pets.list, i)), held) << "pet " << i;
     }
   }
+}
+
+// The pets on the stage follow the slots: at the start of the scene, and after each slot press.
+TEST_F(SkillPetScreensTest, PetsComeOnTheStageAtStartAndAfterASlotPress) {
+  ASSERT_TRUE(battle_content::RegisterBattleTemplates());
+  StoreInt("Level", 120);
+  for (const int pet : {3, 7, 9}) StoreInt("Pet" + std::to_string(pet), 0);
+  PlayDataManager::SetEquipPet(0, 3);
+  PlayDataManager::SetEquipPet(2, 7);
+  PetManager* stage = tv::GameObject::Create("PetManager")->AddComponent<PetManager>();
+  const auto onStage = [stage] {
+    std::vector<int> shown;
+    for (const auto& held : stage->PetList) {
+      const PetAI* ai = held ? held->GetComponent<PetAI>() : nullptr;
+      shown.push_back(ai ? ai->petIndex : -1);
+    }
+    return shown;
+  };
+  Open();
+  world.Step();
+  EXPECT_EQ(onStage(), (std::vector<int>{3, -1, 7}));
+  Press(SlotOf(*pets.list, 9));
+  tv::Input::Click(*ButtonAt("PetScreen/PetItemInfo/PrintWindow/OptionBtn/EquipBtn"));
+  tv::Input::Click(PetSlotButton(1));
+  world.Step();
+  EXPECT_EQ(onStage(), (std::vector<int>{3, 9, 7}));
+  Press(SlotOf(*pets.list, 3));
+  tv::Input::Click(*ButtonAt("PetScreen/PetItemInfo/PrintWindow/OptionBtn/EquipBtn"));
+  tv::Input::Click(PetSlotButton(0));  // held there: taken off the stage
+  world.Step();
+  EXPECT_EQ(onStage(), (std::vector<int>{-1, 9, 7}));
 }
 
 TEST_F(SkillPetScreensTest, TheLaterPetSlotsOpenAtLevelsSixtyAndNinetyNine) {
