@@ -106,7 +106,10 @@ TEST_F(RelicsTest, EnhancementChanceFallsWithTheLevel) {
     bool succeeds;
     const char* shown;
   } cases[] = {
-      {0, 100, true, "100%"},  {50, 50, true, "50%"}, {50, 51, false, "50%"},
+      // The draw reaches 100: at level 1 that top value is the one failure (a draw that stopped at
+      // 99 would always succeed there).
+      {0, 100, true, "100%"},  {1, 100, false, "99%"}, {1, 99, true, "99%"},
+      {50, 50, true, "50%"}, {50, 51, false, "50%"},
       {99, 1, true, "1%"},     {99, 2, false, "1%"},  {150, 1, true, "1%"},
       {150, 2, false, "1%"},
   };
@@ -123,7 +126,7 @@ TEST_F(RelicsTest, EnhancementChanceFallsWithTheLevel) {
     EXPECT_EQ(PlayDataManager::GetRelicsLevel(20), c.level + (c.succeeds ? 1 : 0)) << c.level << " draw " << c.draw;
     EXPECT_EQ(toasts->shownMsgs.back(), c.succeeds ? "Enhancement Succesful!" : "Enhancement Failed");
   }
-  EXPECT_EQ(PlayDataManager::GetAchievements(8), 4);
+  EXPECT_EQ(PlayDataManager::GetAchievements(8), 5);
 }
 
 TEST_F(RelicsTest, HeldBRowSpendsEveryCopyThenKeepsGoingUntilRelease) {
