@@ -8,6 +8,7 @@
 #include "engine/ui/Input.h"
 #include "game/battle/HealthObject.h"
 #include "game/battle/Playermovement.h"
+#include "game/meta/EquipItemBox.h"
 #include "game/meta/RelicsWindow.h"
 #include "game/scenes/UpgradeLayer.h"
 #include "tests/game/meta/MetaTestWorld.h"
@@ -272,11 +273,15 @@ TEST_F(RelicsTest, BBoxGivesOneCopyAndAClosedWindowEndsItsReveal) {
   EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
   draws.PushInt(17);
   StoreInt("Gem", 450);
+  relics->WindowRefresh();
   tv::Input::Click(*ButtonAt("RelicsWindow/GemBuyBtnB"));
+  ASSERT_EQ(PlayDataManager::GetRelicsCount(17), 1);
   EXPECT_FALSE(ButtonAt("RelicsWindow/GemBuyBtnB")->interactable);
-  Close();  // the reveal is cut short
+  Close();  // the reveal is cut short, before its card is up
   Open();
   EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
+  EXPECT_TRUE(relics->equipBox[0]->activeSelf()) << "the card of the box is shown";
+  EXPECT_EQ(relics->equipBox[0]->GetComponent<EquipItemBox>()->m_index, 17);
 }
 
 TEST_F(RelicsTest, RefusedBoxTakesNoGems) {
