@@ -138,6 +138,7 @@ TEST_F(SkillPetScreensTest, APetAtTheHighestLevelShowsItsPriceAndIsNotUpgraded) 
   EXPECT_EQ(PlayDataManager::GetPetLvItem(4), 3);
   EXPECT_EQ(PlayDataManager::GetPetItem(4), 148);
   EXPECT_EQ(PlayDataManager::GetPetPoint(), 1e6 - 200);
+  EXPECT_EQ(TextAt("PetScreen/SkillPointText"), "9998b") << "the soul stones left";
   EXPECT_EQ(PlayDataManager::GetAchievements(9), 1);
 }
 
