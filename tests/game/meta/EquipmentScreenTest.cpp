@@ -101,6 +101,9 @@ TEST_F(EquipmentScreenTest, APressedSlotFillsThePanelAndMovesTheHighlight) {
   EXPECT_FALSE(Slot(2).gameObject().Find("Focus")->activeSelf());
   EXPECT_TRUE(Slot(9).gameObject().Find("Focus")->activeSelf());
   EXPECT_EQ(TextAt(Panel("EquipStateText")), "Damage \nAttack Speed \n");
+  // Weapon 9 at level 1: worn (18 + 1.8) and 4.59, owned 0.9 and 0.18, shown as percentages.
+  EXPECT_EQ(TextAt(Panel("EquipStateNumText")), "1980%\n459%\n");
+  EXPECT_EQ(TextAt(Panel("BaseStateNumText")), "90%\n18%\n");
   EXPECT_FALSE(TextAt(Panel("BaseStateText")).empty());
 }
 

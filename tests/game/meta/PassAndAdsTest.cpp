@@ -79,21 +79,31 @@ TEST_F(PassTest, TiersFollowEachTracksProgress) {
 }
 
 TEST_F(PassTest, FreeDaySlotsPayInOrderOneAtATime) {
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
   StoreInt("DayKill", 4000);
   ShowTrack(0);
   EXPECT_EQ(TextAt("BattlePassWindow/BattlePassObj0/KillCountText"), "4000");
   const struct {
     int (*count)();
     int grant;
-  } rewards[] = {{&PDM::GetEnergy, 10},          {&PDM::GetSkipTicketCount, 3}, {&PDM::GetEnergy, 10},
-                 {&PDM::GetDevilTicketCount, 1}, {&PDM::GetPVPTicketCount, 10}, {&PDM::GetSkipTicketCount, 3},
-                 {&PDM::GetEnergy, 10},          {&PDM::GetDevilTicketCount, 1}};
+    const char* toast;
+  } rewards[] = {{&PDM::GetEnergy, 10, "Energy x10 Get"},
+                 {&PDM::GetSkipTicketCount, 3, "Dungeon Pass x3 Get"},
+                 {&PDM::GetEnergy, 10, "Energy x10 Get"},
+                 {&PDM::GetDevilTicketCount, 1, "Devil Ticket x1 Get"},
+                 {&PDM::GetPVPTicketCount, 10, "Duel Ticket x10 Get"},
+                 {&PDM::GetSkipTicketCount, 3, "Dungeon Pass x3 Get"},
+                 {&PDM::GetEnergy, 10, "Energy x10 Get"},
+                 {&PDM::GetDevilTicketCount, 1, "Devil Ticket x1 Get"}};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(State(0, false, i), 1) << i;
     if (i + 1 < 8) EXPECT_EQ(State(0, false, i + 1), 0) << i;
     const int before = rewards[i].count();
     Press(0, false, i);
     EXPECT_EQ(rewards[i].count() - before, rewards[i].grant) << i;
+    ASSERT_EQ(toastRows->children().size(), static_cast<size_t>(i + 1)) << i;
+    EXPECT_EQ(toastRows->children().back()->Find("MsgText")->GetComponent<tv::Text>()->text, rewards[i].toast) << i;
     EXPECT_EQ(State(0, false, i), 2) << i;
   }
   EXPECT_EQ(PDM::GetBattlePass(0, 1), 8);

@@ -111,16 +111,20 @@ TEST_F(ShopTest, FiftyDrawsAreGrantedInOneGuardedBatch) {
   EXPECT_TRUE(Find("ShopWindow/ListWindow")->activeSelf());
 }
 
+// The box writes the gems (group 0), the gems spent (group 1) and its items' group: with any of
+// them out of line nothing is paid or drawn.
 TEST_F(ShopTest, ARefusedBatchCostsNothing) {
-  SetGems(500);
   OpenShop(0);
-  Tamper("Item1_3", 2);  // the shield group no longer matches its sum
-  EXPECT_FALSE(parts.boxes->EquipItemOpen(4));
-  EXPECT_EQ(PDM::GetGem(), 500);
-  EXPECT_EQ(PDM::GetAchievements(6), 0);
-  EXPECT_EQ(draws.intDraws, 0);
-  EXPECT_TRUE(parts.boxes->RewardItemList.empty());
-  EXPECT_TRUE(PDM::IsBanCheck());
+  for (const char* tampered : {"Item1_3", "AchievCU12", "PVPTicket"}) {
+    SetGems(500);
+    Tamper(tampered, SecurityPrefs::GetInt(tampered, 0) + 2);  // the group no longer matches its sum
+    EXPECT_FALSE(parts.boxes->EquipItemOpen(4)) << tampered;
+    EXPECT_EQ(PDM::GetGem(), 500) << tampered;
+    EXPECT_EQ(PDM::GetAchievements(6), 0) << tampered;
+    EXPECT_EQ(draws.intDraws, 0) << tampered;
+    EXPECT_TRUE(parts.boxes->RewardItemList.empty()) << tampered;
+    EXPECT_TRUE(PDM::IsBanCheck()) << tampered;
+  }
 }
 
 TEST_F(ShopTest, ASecondBoxDuringTheRevealTakesTheCardsOver) {

@@ -15,6 +15,7 @@
 #include "game/meta/SkillList.h"
 #include "game/scenes/ItemScreensLayer.h"
 #include "tests/game/meta/MetaTestWorld.h"
+#include "tests/game/meta/RewardTestWorld.h"
 
 namespace {
 
@@ -65,6 +66,15 @@ TEST_F(SkillPetScreensTest, ListsShowGradesGaugesTowardTheNextLevelAndEquippedMa
   }
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Marked(SlotOf(*skills.list, i)), i == 5) << "skill " << i;
   for (int i = 0; i < 28; ++i) EXPECT_EQ(Marked(SlotOf(*pets.list, i)), i == 20) << "pet " << i;
+}
+
+TEST_F(SkillPetScreensTest, APressOnASlotClicks) {
+  rewardtest::MakeSoundPlayer();
+  Open();
+  Press(SlotOf(*skills.list, 2));
+  EXPECT_EQ(rewardtest::Plays("BUTTON1"), 1);
+  Press(SlotOf(*pets.list, 2));
+  EXPECT_EQ(rewardtest::Plays("BUTTON1"), 2);
 }
 
 TEST_F(SkillPetScreensTest, ASkillUpgradeSpendsTheLevelsWorthOfCopiesAndBooks) {
