@@ -284,10 +284,13 @@ TEST_F(PassTest, TheCountdownShowsSavesAndResumesAfterARestart) {
   EXPECT_FALSE(Find("AdsBuffUI/BuffImage1")->activeSelf());
   EXPECT_EQ(PDM::GetBuff(0), 1800) << "not saved before the sixth second";
   RunSeconds(3.2);
-  const int saved = PDM::GetBuff(0);
+  int saved = PDM::GetBuff(0);
   EXPECT_LT(saved, 1800);
   EXPECT_GE(saved, 1800 - 6);
   EXPECT_EQ(PDM::GetBuff(1), 0);
+  RunSeconds(6.0);  // every sixth second, not only the first
+  EXPECT_EQ(PDM::GetBuff(0), saved - 6);
+  saved = PDM::GetBuff(0);
 
   // A restart 4 seconds after the save: the new panel starts from the saved seconds.
   RunSeconds(4.0);

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Input.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/resources/Sprite.h"
 #include "game/meta/EquipItemBox.h"
 #include "game/meta/EquipItemSlot.h"
@@ -124,6 +125,28 @@ TEST_F(ShopTest, ARefusedBatchCostsNothing) {
     EXPECT_EQ(draws.intDraws, 0) << tampered;
     EXPECT_TRUE(parts.boxes->RewardItemList.empty()) << tampered;
     EXPECT_TRUE(PDM::IsBanCheck()) << tampered;
+  }
+}
+
+// Cards lie in rows of five, 110 apart; fifty draws in rows of ten, 66 apart.
+TEST_F(ShopTest, CardsAreLaidOutInRows) {
+  const struct {
+    int box;
+    size_t card;
+    tv::Vector2 at;
+  } cases[] = {{1, 0, {-220.0f, 200.0f}}, {1, 4, {220.0f, 200.0f}}, {1, 5, {-220.0f, 90.0f}}, {1, 9, {220.0f, 90.0f}},
+               {2, 0, {-297.0f, 200.0f}}, {2, 9, {297.0f, 200.0f}}, {2, 10, {-297.0f, 134.0f}}, {2, 49, {297.0f, -64.0f}}};
+  SetGems(100000);
+  OpenShop(0);
+  int bought = -1;
+  for (const auto& c : cases) {
+    if (c.box != bought) ASSERT_TRUE(parts.boxes->EquipItemOpen(c.box));
+    bought = c.box;
+    const auto* rect = parts.boxes->RewardItemList[c.card]->GetComponent<tv::RectTransform>();
+    ASSERT_NE(rect, nullptr) << "a card has a rectangle to be laid out by";
+    EXPECT_NEAR(rect->anchoredPosition().x, c.at.x, 0.01f) << c.box << " card " << c.card;
+    EXPECT_NEAR(rect->anchoredPosition().y, c.at.y, 0.01f) << c.box << " card " << c.card;
+    EXPECT_LT(rect->width(), c.box == 2 ? 66.0f : 110.0f) << "cards do not overlap";
   }
 }
 
@@ -449,6 +472,8 @@ TEST_F(ProductTest, EachProductGrantsAndBooksItsWeight) {
       if (c.bit >= 0) EXPECT_TRUE(PDM::GetShophave(c.bit)) << c.product;
     }
   }
+  for (int pass = 0; pass < 4; ++pass)
+    EXPECT_TRUE(Find("ShopWindow/WindowToggle/PackPage/PassBuy" + std::to_string(pass) + "/Owned")->activeSelf()) << pass;
   EXPECT_TRUE(Find("ShopWindow/WindowToggle/GemPage/GemPack5/DayGemLock")->activeSelf());
   EXPECT_FALSE(ButtonAt("ShopWindow/WindowToggle/GemPage/GemPack5")->interactable);
   EXPECT_FALSE(PDM::IsBanCheck());
