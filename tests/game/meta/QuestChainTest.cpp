@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoalCase{nullptr, 2, Nothing(), Int("GoldStateLevel0", 2)}, Best(4, 0),
         GoalCase{"Weapon", 6, Int("ItemLv1_2", 5), Int("ItemLv0_1", 2)}, GoalCase{"Shield", 6, Nothing(), Int("ItemLv1_1", 2)},
-        Best(10, 1), GoalCase{nullptr, 12, Nothing(), Int("EQSkill3", 0)}, Best(16, 2),
+        Best(10, 1), GoalCase{nullptr, 12, Nothing(), Int("EQSkill3", 0)},
+        GoalCase{"FirstSkillSlot", 12, Nothing(), Int("EQSkill0", 0)}, Best(16, 2),
         GoalCase{nullptr, 18, Int("AchievementsCn5", 3), Int("AchievementsCn6", 1)}, Best(22, 3),
         GoalCase{"LevelUps", 24, Int("AchievementsCn0", 4), Int("AchievCU0", 1)},
         GoalCase{"BestStages", 24, Nothing(), Int("AchievCU1", 1)}, Best(28, 4), Flow(30, 0),
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoalCase{nullptr, 40, Int("BattlePa1_0", 3), Int("BattlePa1_1", 1)},
         GoalCase{nullptr, 42, Int("AchievementsCn11", 3), Int("AchievementsCn12", 1)}, Best(46, 8), Flow(48, 1),
         Best(52, 13), GoalCase{nullptr, 54, Int("RelicsLevel15", 4), Int("RelicsLevel14", 1)}, Flow(56, 2), Best(60, 17),
-        GoalCase{nullptr, 62, Nothing(), Int("EQPet2", 0)}, Best(66, 23),
+        GoalCase{nullptr, 62, Nothing(), Int("EQPet2", 0)}, GoalCase{"FirstPetSlot", 62, Nothing(), Int("EQPet0", 0)},
+        Best(66, 23),
         GoalCase{nullptr, 68, Nothing(),
                  [] {
                    SecurityPrefs::SetDouble("BestScore", 0.5);

@@ -223,6 +223,9 @@ TEST_F(RelicsTest, ABoxFindsTheOnlyMissingRelicWhateverItsStart) {
     EXPECT_EQ(PlayDataManager::GetRelicsLevel(7), 1) << "start " << start;
     EXPECT_EQ(PlayDataManager::GetGem(), 0) << "start " << start;
     EXPECT_EQ(TextAt("RelicsWindow/OpenWindow/EquipItemBox0/NameText"), "clover");  // relic 7
+    RunSeconds(1.2);  // the reveal shows the card, then the way out
+    EXPECT_TRUE(Find("RelicsWindow/OpenWindow/EquipItemBox0")->activeSelf()) << "start " << start;
+    EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf()) << "start " << start;
   }
   EXPECT_EQ(PlayDataManager::GetAllSpendGem(), 5 * 300);
   EXPECT_EQ(TextAt("RelicsWindow/GemBuyBtn/GemBuyBtnText"), "Complete");
