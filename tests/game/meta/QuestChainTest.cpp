@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
 #include "game/battle/StageUIInfo.h"
@@ -150,8 +152,10 @@ TEST_F(QuestWorld, AGoalAlreadyMetIsDoneInTheStepItStarts) {
 }
 
 TEST_F(QuestWorld, EachQuestStartsItsOwnRoutineByName) {
-  const std::pair<int, const char*> cases[] = {{0, "MonsterQuestLoop"}, {2, "Quest2"},   {22, "Quest22"},
-                                               {34, "MonsterQuestLoop40"}, {74, "Quest74"}};
+  std::vector<std::pair<int, std::string>> cases = {{0, "MonsterQuestLoop"}, {8, "MonsterQuestLoop"}, {34, "MonsterQuestLoop40"}};
+  // The 27 goal quests, each named after its in-progress index.
+  for (const int index : {2, 4, 6, 10, 12, 16, 18, 22, 24, 28, 30, 32, 36, 38, 40, 42, 46, 48, 52, 54, 56, 60, 62, 66, 68, 72, 74})
+    cases.emplace_back(index, "Quest" + std::to_string(index));
   StoreQuest(1);
   Build();
   for (const auto& [index, name] : cases) {
