@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "game/meta/RewardAdManager.h"
 #include "game/meta/RewardToast.h"
+#include "game/meta/TradeGuard.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/ResourceKind.h"
 #include "game/state/PlayDataManager.h"
@@ -15,6 +16,18 @@ constexpr int kVipRow = 0;
 constexpr int kFreeRow = 1;
 constexpr int kVipDayGems = 400;
 constexpr int kGemSeam = 20000;
+// The claims are in group 0 with the tickets and energy; gems write groups 0 and 1.
+constexpr int kClaimGroup = 0;
+constexpr int kGemBookkeepingGroup = 1;
+
+// Every group a claim writes is checked before the claim is written: a refused claim writes
+// nothing and shows no toast, and the reward keeps waiting.
+bool ClaimPasses(bool paysGems) {
+  const bool pass = paysGems ? trade_guard::GroupsPass(false, {kClaimGroup, kGemBookkeepingGroup})
+                             : trade_guard::GroupsPass(false, {kClaimGroup});
+  if (!pass) tv::Log::Warning("BattlePassObj: the claim was refused by the checksum guard; nothing granted");
+  return pass;
+}
 
 void Show(const tv::Handle<tv::GameObject>& object, bool shown) {
   if (tv::GameObject* o = object.Get()) o->SetActive(shown);
@@ -131,6 +144,7 @@ void BattlePassObj::Claim(int track, bool vip) {
   if (claimed >= SlotCount(track)) return;
   if (track == 0 && vip) {
     if (PlayDataManager::GetShophave(kDayPassBit)) {
+      if (!ClaimPasses(true)) return;
       PlayDataManager::AddBattlePass(0, kVipRow);
       PlayDataManager::AddGem(kVipDayGems);
       reward_toast::Show(ResourceKind::kGem, kVipDayGems);
@@ -141,10 +155,12 @@ void BattlePassObj::Claim(int track, bool vip) {
       tv::Log::Warning("BattlePassObj: no ads manager for the VIP day claim");
     }
   } else if (track == 0) {
+    if (!ClaimPasses(false)) return;
     GrantFreeDay(claimed);
     PlayDataManager::AddBattlePass(0, kFreeRow);
   } else {
     const int gems = vip ? (track == 1 ? 4000 : 10000) : 700;
+    if (!ClaimPasses(true)) return;
     PlayDataManager::AddBattlePass(track, row);
     PlayDataManager::AddGem(gems);
     reward_toast::Show(ResourceKind::kGem, gems);

@@ -98,8 +98,9 @@ void CostumeBtn::BuySkinClick() {
   data->AddSkinLv(BtnIndex);
   PlayDataManager::AddGem(-price);
   RefreshTopBar();
-  if (tv::Button* buy = BuyBtn.Get()) buy->gameObject().SetActive(false);
-  if (tv::GameObject* group = UpGradeBtn.Get()) group->SetActive(true);
+  // Drawn again as an owned card: the level-up price of the first level replaces the bought
+  // card's "0".
+  OnRefresh(BtnIndex);
 }
 
 void CostumeBtn::SkinLevelUp() {

@@ -5,7 +5,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/localisation/LanguageMgr.h"
+#include "game/meta/EquipItemSlot.h"
+#include "game/meta/ItemSlotTemplates.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/Grades.h"
@@ -18,6 +21,7 @@ constexpr int kIncreaseMsg = 1046;
 // Relics 0..14 are the A relics, framed "S"; the B relics from 15 on are framed "SS".
 constexpr int kFirstBRelic = 15;
 constexpr float kParticleAlpha = 0.3f;
+constexpr float kCardSize = 100.0f;
 
 void SetImage(const tv::Handle<tv::Image>& image, ImageManager::SpriteRef sprite) {
   if (tv::Image* i = image.Get()) i->sprite = std::move(sprite);
@@ -45,6 +49,7 @@ void EquipItemBox::SetFrame(const std::string& letter) {
 void EquipItemBox::OnRefresh(int type, int index) {
   m_type = type;
   m_index = index;
+  if (EquipItemStar* stars = StarSc.Get()) stars->Refresh(index);
   if (ImageManager* images = ImageManager::current.Get()) SetImage(ItemImage, images->GetEquipImage(type, index));
   const GradeLabel grade = EquipGrade(index);
   SetGradeText(GradeText, grade);
@@ -99,6 +104,8 @@ void RegisterRevealCardTemplate() {
     tv::GameObject* openFx = makeChild("OpenParticle");
     openFx->SetActive(false);
     tv::GameObject* fx = makeChild("particles");
+    // The card's rectangle: the box window lays its cards out by it.
+    root.AddComponent<tv::RectTransform>(tv::Vector2{kCardSize, kCardSize});
     root.AddComponent<tv::Image>();
     root.AddComponent<tv::Animator>();
     auto* card = root.AddComponent<EquipItemBox>();
@@ -107,6 +114,7 @@ void RegisterRevealCardTemplate() {
     card->BackImage = frame->AddComponent<tv::Image>()->handle<tv::Image>();
     card->OpenParticle = openFx->handle();
     card->particles = fx->AddComponent<tv::ParticleSystem>()->handle<tv::ParticleSystem>();
+    card->StarSc = AddStarRow(root, {0.0f, -kCardSize * 0.4f})->handle<EquipItemStar>();
     root.AddComponent<tv::Button>()->onClick.AddListener([handle = card->handle<EquipItemBox>()] {
       if (EquipItemBox* c = handle.Get()) c->OnOpenClick();
     });

@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+class EquipItemStar;
+
 class EquipItemBox : public tv::Component {
  public:
   // The card template, registered by RegisterRevealCardTemplate.
@@ -22,6 +24,7 @@ class EquipItemBox : public tv::Component {
   bool IsClick = false;
   tv::Handle<tv::GameObject> OpenParticle;
   tv::Handle<tv::ParticleSystem> particles;
+  tv::Handle<EquipItemStar> StarSc;
   int m_type = 0;
   int m_index = 0;
 
@@ -39,6 +42,6 @@ class EquipItemBox : public tv::Component {
   void SetFrame(const std::string& letter);
 };
 
-// The card template: grade text, icon, frame, open particle, particles, an animator for "Open"
-// and a button that opens the card.
+// The card template: grade text, icon, frame, open particle, particles, the star row, an
+// animator for "Open" and a button that opens the card.
 void RegisterRevealCardTemplate();

@@ -9,8 +9,8 @@
 
 void EquipItemStar::Refresh(int index) {
   const int last = ((index - 1) % 4 + 4) % 4;
-  for (int star = 0; star <= last && star < static_cast<int>(StarArray.size()); ++star)
-    if (tv::GameObject* mark = StarArray[static_cast<size_t>(star)].Get()) mark->SetActive(true);
+  for (int star = 0; star < static_cast<int>(StarArray.size()); ++star)
+    if (tv::GameObject* mark = StarArray[static_cast<size_t>(star)].Get()) mark->SetActive(star <= last);
 }
 
 void EquipItemSlot::OnRefresh(int type, int index) {

@@ -16,7 +16,8 @@ class EquipItemStar : public tv::Component {
  public:
   std::vector<tv::Handle<tv::GameObject>> StarArray;  // hidden in the template
 
-  // Shows stars 0 to (index - 1) mod 4. It never hides one: each slot is drawn on a fresh object.
+  // Shows stars 0 to (index - 1) mod 4 and hides the others: the info panel's large slot is drawn
+  // again for every item pressed.
   void Refresh(int index);
 };
 

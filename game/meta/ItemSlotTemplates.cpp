@@ -55,15 +55,7 @@ void BuildSlotParts(tv::GameObject& root, Slot* slot) {
 void BuildEquipSlot(tv::GameObject& root) {
   auto* slot = root.AddComponent<EquipItemSlot>();
   BuildSlotParts(root, slot);
-  tv::GameObject* starRow = Part("StarSc", root, {0.0f, -22.0f}, {80.0f, 16.0f});
-  auto* stars = starRow->AddComponent<EquipItemStar>();
-  for (int star = 0; star < 4; ++star) {
-    const std::string name = "Star" + std::to_string(star);
-    tv::GameObject* mark = Part(name.c_str(), *starRow, {-27.0f + 18.0f * static_cast<float>(star), 0.0f}, {16.0f, 16.0f}, false);
-    mark->AddComponent<tv::Image>();
-    stars->StarArray.push_back(mark->handle());
-  }
-  slot->StarSc = stars->handle<EquipItemStar>();
+  slot->StarSc = AddStarRow(root, {0.0f, -22.0f})->handle<EquipItemStar>();
 }
 
 template <class Slot>
@@ -72,6 +64,18 @@ void BuildCountedSlot(tv::GameObject& root) {
 }
 
 }  // namespace
+
+EquipItemStar* AddStarRow(tv::GameObject& parent, tv::Vector2 position) {
+  tv::GameObject* starRow = Part("StarSc", parent, position, {80.0f, 16.0f});
+  auto* stars = starRow->AddComponent<EquipItemStar>();
+  for (int star = 0; star < 4; ++star) {
+    const std::string name = "Star" + std::to_string(star);
+    tv::GameObject* mark = Part(name.c_str(), *starRow, {-27.0f + 18.0f * static_cast<float>(star), 0.0f}, {16.0f, 16.0f}, false);
+    mark->AddComponent<tv::Image>();
+    stars->StarArray.push_back(mark->handle());
+  }
+  return stars;
+}
 
 void EnsureItemSlotTemplates() {
   using namespace item_slot_templates;

@@ -10,3 +10,13 @@ inline constexpr const char* kPetSlot = "UI/PetItemSlot";
 
 // Registers the three templates unless they are registered already.
 void EnsureItemSlotTemplates();
+
+class EquipItemStar;
+namespace tv {
+class GameObject;
+struct Vector2;
+}  // namespace tv
+
+// A row of four hidden star marks ("Star0".."Star3") under parent, as the equipment slots and
+// the reveal cards show them.
+EquipItemStar* AddStarRow(tv::GameObject& parent, tv::Vector2 position);

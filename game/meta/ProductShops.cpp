@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "game/meta/SaveReport.h"
 #include "game/meta/ShopWindow.h"
+#include "game/meta/TradeGuard.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/ResourceKind.h"
 #include "game/shell/SystemMsgMgr.h"
@@ -26,6 +27,9 @@ constexpr std::array<GemPack, 6> kGemPacks = {{{1395, 3}, {5580, 11}, {37200, 33
 constexpr int kDailyGemBit = 24;
 constexpr int kUnlimitedBuffBit = 3;
 constexpr std::array<int, 3> kPassWeights = {3, 35, 89};
+// Gems write groups 0 and 1; the purchase weight is booked in group 0.
+constexpr int kGemGroup = 0;
+constexpr int kGemBookkeepingGroup = 1;
 
 void GemToast(int amount) {
   if (SystemMsgMgr* toasts = SystemMsgMgr::current.Get())
@@ -53,6 +57,12 @@ void GemShopWindow::DayGemLockRefresh() {
 void GemShopWindow::BuyGem(int type) {
   if (type >= 0 && type < static_cast<int>(kGemPacks.size())) {
     const GemPack pack = kGemPacks[static_cast<size_t>(type)];
+    // Both groups are checked before either is written, so the weight is never booked without
+    // its gems; a refused pack shows nothing as granted.
+    if (!trade_guard::GroupsPass(false, {kGemGroup, kGemBookkeepingGroup})) {
+      tv::Log::Warning("GemShopWindow: gem product " + std::to_string(type) + " was refused by the checksum guard");
+      return;
+    }
     PlayDataManager::AddGem(pack.gems);
     GemToast(pack.gems);
     if (type == kDailyPack) {

@@ -114,7 +114,7 @@ void QuestButton::QuestInfoSetting() {
   const quest_table::QuestRow* row = quest_table::RowFor(i);
   if (!row) {
     // Past the end of the chain, or an index that cannot be: the bar goes for good.
-    gameObject().SetActive(false);
+    HideBar();
     return;
   }
   if (tv::Text* title = TitleText.Get()) title->text = quest_table::Title(*row, done);
@@ -179,7 +179,7 @@ void QuestButton::OnClick() {
   }
   const int i = PlayDataManager::GetQuestId();
   if (!quest_table::InChain(i)) {
-    gameObject().SetActive(false);
+    HideBar();
     return;
   }
   if (!quest_table::IsDone(i)) return;
@@ -244,6 +244,14 @@ tv::Routine QuestButton::CloseLoop() {
   }
   CloseClick();
   co_await tv::NextFrame{};
+}
+
+void QuestButton::HideBar() {
+  // The countdowns run on the bar and end with it: a claim still counting down is released and
+  // its window closed now, or the window would stay up and its popups never show.
+  const QuestComplateWindow* window = questWindow.Get();
+  if (!RewardMsgList.empty() || (window && window->gameObject().activeSelf())) CloseClick();
+  gameObject().SetActive(false);
 }
 
 void QuestButton::CloseClick() {

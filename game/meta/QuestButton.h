@@ -52,5 +52,7 @@ class QuestButton : public tv::Component {
   // the routine's next test.
   bool Advance(bool& refusalLogged);
   void SetColors(tv::Color color);
+  // Hides the bar for good, releasing a claim whose countdown the hiding would stop.
+  void HideBar();
   void GrantAndShow(const quest_table::Grant& grant, bool show);
 };

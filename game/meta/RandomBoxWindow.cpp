@@ -36,6 +36,7 @@ constexpr float kRevealWait = 0.3f;
 constexpr int kVipThresholds[] = {120000, 360000, 480000, 800000};
 // Cards are laid out in rows of five (ten to a row for fifty draws).
 constexpr float kCardStep = 110.0f;
+constexpr float kCardGap = 10.0f;
 
 std::string Msg(int index) { return LanguageMgr::current ? LanguageMgr::current->GetMsg(index) : std::string(); }
 
@@ -55,7 +56,13 @@ void PlaceCard(tv::GameObject* card, int slot, int draws) {
   const float step = draws == 50 ? kCardStep * 0.6f : kCardStep;
   const int col = slot % perRow, row = slot / perRow;
   const float x = (static_cast<float>(col) - static_cast<float>(perRow - 1) / 2.0f) * step;
-  if (auto* rect = card->GetComponent<tv::RectTransform>()) rect->SetAnchoredPosition({x, 200.0f - static_cast<float>(row) * step});
+  auto* rect = card->GetComponent<tv::RectTransform>();
+  if (!rect) {
+    tv::Log::Error("RandomBoxWindow: the card template has no rectangle; the card is not laid out");
+    return;
+  }
+  rect->SetAnchoredPosition({x, 200.0f - static_cast<float>(row) * step});
+  rect->sizeDelta = {step - kCardGap, step - kCardGap};
 }
 
 }  // namespace
@@ -196,6 +203,13 @@ tv::Routine RandomBoxWindow::OpenLoop() {
     if (i < RewardItemList.size())
       if (tv::GameObject* card = RewardItemList[i].Get()) card->SetActive(true);
   }
+  OpenPass = false;
+  if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
+}
+
+void RandomBoxWindow::OnDisable() {
+  for (const tv::Handle<tv::GameObject>& card : RewardItemList)
+    if (tv::GameObject* c = card.Get()) c->SetActive(true);
   OpenPass = false;
   if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
 }

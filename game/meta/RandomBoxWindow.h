@@ -57,6 +57,9 @@ class RandomBoxWindow : public tv::Component {
   bool EquipItemOpen(int box) { return Buy(EquipOffer(box)); }
   bool SkillItemOpen(int box) { return Buy(SkillOffer(box)); }
   bool PetItemOpen(int box) { return Buy(PetOffer(box)); }
+  // A reveal cut short by closing the shop ends with its page: it leaves every card it drew
+  // shown and the close button back, so the reopened reveal has a way out.
+  void OnDisable() override;
   void OpenFxPass();
   tv::Routine OpenLoop();
   void CloseBtn();

@@ -203,8 +203,15 @@ void RelicsWindow::Awake() {
 }
 
 void RelicsWindow::OnDisable() {
+  // The reveal ends with the window; the reopened panel shows what the box drew.
+  const tv::GameObject* panel = OpenWindow.Get();
+  if (panel && panel->activeSelf())
+    for (size_t i = 0; i < RevealedCards(); ++i)
+      if (tv::GameObject* c = equipBox[i].Get()) c->SetActive(true);
   if (tv::GameObject* close = CloseButton.Get()) close->SetActive(true);
 }
+
+size_t RelicsWindow::RevealedCards() const { return IsTenOpen ? equipBox.size() : std::min<size_t>(1, equipBox.size()); }
 
 void RelicsWindow::Update() {
   timer += tv::Time::deltaTime();
@@ -354,7 +361,7 @@ tv::Routine RelicsWindow::OpenClick() {
   for (const tv::Handle<tv::GameObject>& card : equipBox)
     if (tv::GameObject* c = card.Get()) c->SetActive(false);
   co_await tv::WaitForSeconds{kRevealStart};
-  const size_t shown = IsTenOpen ? equipBox.size() : std::min<size_t>(1, equipBox.size());
+  const size_t shown = RevealedCards();
   // Each card opens as it is shown, and again with its pop on the next frame.
   for (size_t i = 0; i < shown; ++i)
     if (tv::GameObject* c = equipBox[i].Get()) {

@@ -93,4 +93,6 @@ class RelicsWindow : public tv::Component {
  private:
   void ShowOnCard(size_t card, int relic);
   void StartReveal();
+  // The cards the current box shows: all ten for the ten-box, else the first.
+  size_t RevealedCards() const;
 };

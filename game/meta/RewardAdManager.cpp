@@ -8,6 +8,7 @@
 #include "game/meta/BattlePassWindow.h"
 #include "game/meta/ProductShops.h"
 #include "game/meta/RewardToast.h"
+#include "game/meta/TradeGuard.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/ResourceKind.h"
 #include "game/shell/SystemMsgMgr.h"
@@ -50,6 +51,11 @@ void RewardAdManager::HandleShowResult(tv::services::AdResult result) {
   // The slot may have been claimed or reset by the daily change while the ad played.
   if (!VipDayClaimable()) {
     tv::Log::Warning("RewardAdManager: the VIP day slot is no longer claimable; the ad pays nothing");
+    return;
+  }
+  // The claim (group 0) and the gems (groups 0 and 1) are checked together before either is written.
+  if (!trade_guard::GroupsPass(false, {0, 1})) {
+    tv::Log::Warning("RewardAdManager: the VIP day claim was refused by the checksum guard; nothing granted");
     return;
   }
   PlayDataManager::AddBattlePass(0, 0);

@@ -44,6 +44,18 @@ void TimeRewardWindow::OpenWindow() {
     GetRewardClick();
     return;
   }
+  const double gold = 10.0 * minutes * data->CoinReward(kPlainReward);
+  const double clover = 10.0 * minutes * data->CloverReward(kPlainReward);
+  // The best stage level can be large: the product is formed in 64 bits and saturates.
+  const long long exp64 = static_cast<long long>(minutes) * PlayDataManager::GetMaxStageLevel();
+  const int exp = static_cast<int>(std::clamp<long long>(exp64, INT_MIN, INT_MAX));
+  // The grant goes first so that a refused one shows nothing as paid; the bank is emptied only
+  // once it has gone through, and a refused grant keeps the minutes for a later start.
+  if (!data->AddGoldCloverExp(gold, clover, exp)) {
+    tv::Log::Error("TimeRewardWindow: the offline reward was refused; the minutes stay banked");
+    return;
+  }
+  PlayDataManager::ClearRewardSeond();
   QuestComplateWindow* window = questWindow.Get();
   if (window) {
     window->OnActive(Msg(kTitleMsg));
@@ -52,20 +64,9 @@ void TimeRewardWindow::OpenWindow() {
   } else {
     tv::Log::Error("TimeRewardWindow: no completion window; the reward is paid without being shown");
   }
-  const double gold = 10.0 * minutes * data->CoinReward(kPlainReward);
-  const double clover = 10.0 * minutes * data->CloverReward(kPlainReward);
-  // The best stage level can be large: the product is formed in 64 bits and saturates.
-  const long long exp64 = static_cast<long long>(minutes) * PlayDataManager::GetMaxStageLevel();
-  const int exp = static_cast<int>(std::clamp<long long>(exp64, INT_MIN, INT_MAX));
   AddSlot(window, kGoldKind, gold);
   AddSlot(window, kCloverKind, clover);
   AddSlot(window, kExpKind, exp);
-  // The bank is emptied only once the guarded grant has gone through: a refused grant keeps the
-  // minutes for a later start instead of losing them.
-  if (data->AddGoldCloverExp(gold, clover, exp))
-    PlayDataManager::ClearRewardSeond();
-  else
-    tv::Log::Error("TimeRewardWindow: the offline reward was refused; the minutes stay banked");
   if (ObjSoundPlayer* effects = ObjSoundPlayer::current.Get()) effects->SoundPlay(SOUNDNAME::QUEST, 1.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "engine/ui/Slider.h"
 #include "game/meta/BattlePassWindow.h"
 #include "game/meta/EquipItemBox.h"
@@ -92,6 +93,31 @@ RandomBoxWindow* BuildBoxPage(tv::GameObject* window, tv::GameObject* page, Shop
   return boxes;
 }
 
+constexpr int kSpeedBuffOfferMsg = 1172;
+constexpr int kPowerBuffOfferMsg = 1173;
+constexpr int kBuffRunningMsg = 1243;
+
+// The two buff-ad offers under the packs; each one's overlay says the buff is running.
+void BuildBuffTab(tv::GameObject* page, PackShopWindow* packs) {
+  tv::GameObject* tab = UiObject("BuffTab", page, {0.0f, -130.0f}, {kPageWidth, 150.0f});
+  const int offers[] = {kSpeedBuffOfferMsg, kPowerBuffOfferMsg};
+  const char* overlays[] = {"SpeedAds", "AtkAds"};
+  for (int i = 0; i < 2; ++i) {
+    tv::Button* offer = ButtonWidget(Name("BuffAdOffer", i), tab, {-160.0f + 320.0f * static_cast<float>(i), 0.0f},
+                                     {300.0f, 130.0f}, offers[i], [i] {
+                                       RewardAdManager* ads = RewardAdManager::current.Get();
+                                       if (!ads) {
+                                         tv::Log::Warning("PackShopWindow: no ads manager for the buff offer");
+                                         return;
+                                       }
+                                       ads->OnAdsBuffClick(i);
+                                     });
+    tv::GameObject* overlay = Overlay(overlays[i], &offer->gameObject(), {300.0f, 130.0f});
+    scene_build::Label("RunningText", overlay, {0.0f, -40.0f}, {280.0f, 36.0f}, kBuffRunningMsg, 20);
+    (i == 0 ? packs->SpeedAds : packs->AtkAds) = overlay->handle();
+  }
+}
+
 PackShopWindow* BuildPackPage(tv::GameObject* page, IapManagerRecv* purchases) {
   auto* packs = page->AddComponent<PackShopWindow>();
   const auto buy = [handle = purchases->handle<IapManagerRecv>()](const char* product) {
@@ -108,6 +134,7 @@ PackShopWindow* BuildPackPage(tv::GameObject* page, IapManagerRecv* purchases) {
   }
   // The unlimited-buff pack shows its owned overlay on its own button as well.
   packs->BuffPack.push_back(packs->PassAraay[3]);
+  BuildBuffTab(page, packs);
   return packs;
 }
 

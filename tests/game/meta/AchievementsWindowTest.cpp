@@ -22,6 +22,24 @@ class AchievementsTest : public metatest::MetaWorld {
   AchievementsWindow* achievements = nullptr;
 };
 
+// A claim shows its gems as a toast and the top bar counts them at once.
+TEST_F(AchievementsTest, AClaimShowsItsGemToastAndTheTopBarsNewCount) {
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
+  TopUI* top = MakeTopBar();
+  StoreInt("Gem", 40);
+  top->OnRefresh();
+  SetCounter(3, PlayDataManager::GetAchievementsUpCount(3));
+  Open();
+  tv::Input::Click(Claim(3));
+  ASSERT_EQ(PlayDataManager::GetGem(), 65);
+  EXPECT_EQ(top->GemText->text, "65");
+  ASSERT_EQ(toastRows->children().size(), 1u);
+  tv::GameObject* toast = toastRows->children()[0];
+  EXPECT_TRUE(toast->activeSelf());
+  EXPECT_EQ(toast->Find("MsgText")->GetComponent<tv::Text>()->text, "Gem x25 Get");
+}
+
 TEST_F(AchievementsTest, NewPlayerSeesEmptyRedRows) {
   Open();
   const int steps[] = {1, 1, 500, 20, 20, 10, 20, 10, 5, 10, 10, 10, 10};

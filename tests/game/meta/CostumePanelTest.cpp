@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "engine/ui/Input.h"
+#include "game/battle/BattleContent.h"
+#include "game/battle/HealthObject.h"
+#include "game/battle/Playermovement.h"
 #include "game/meta/Costume.h"
 #include "game/scenes/ItemScreensLayer.h"
 #include "tests/game/meta/MetaTestWorld.h"
@@ -48,6 +52,11 @@ TEST_F(CostumePanelTest, BuyingNeedsTheWholePriceInGems) {
     EXPECT_EQ(PlayDataManager::GetGem(), c.buys ? 0 : c.gems);
     EXPECT_EQ(Find(card + "/UpGradeBtn")->activeSelf(), c.buys);
     EXPECT_EQ(Find(card + "/BuyBtn")->activeSelf(), !c.buys);
+    if (c.buys) {
+      // The card is drawn as owned at once: the first level-up's price, not the bought card's "0".
+      EXPECT_EQ(TextAt(card + "/UpGradeBtn/LevelUpBtn/UpgradePriceText"), "100") << c.costume;
+      EXPECT_EQ(TextAt(card + "/TitleText"), "Lv.1 ") << c.costume;
+    }
     Close();
   }
 }
@@ -105,6 +114,47 @@ TEST_F(CostumePanelTest, WearingSwitchesTheWearButtonsAndRefusesWhatCannotBeWorn
     EXPECT_EQ(PlayDataManager::GetCurrentSkinIndex(), 4) << refused;
     EXPECT_TRUE(log.Contains("CostumeManager: costume")) << refused;
   }
+}
+
+// While the panel is open each card's price colour follows the clover once a second, with no press.
+TEST_F(CostumePanelTest, TheCardsRetintOnceASecond) {
+  SetLevel(5, 3);
+  SetClover(0);
+  ShowPanel();
+  const std::string price = Card(5) + "/UpGradeBtn/LevelUpBtn/UpgradePriceText";
+  ASSERT_EQ(TextWidgetAt(price)->color, tv::Color::red());
+  RunSeconds(0.1);
+  SetClover(900);
+  RunSeconds(0.5);
+  EXPECT_EQ(TextWidgetAt(price)->color, tv::Color::red()) << "not yet a second";
+  RunSeconds(0.5);
+  EXPECT_EQ(TextWidgetAt(price)->color, tv::Color::white());
+  EXPECT_EQ(ImageAt(Card(5) + "/UpGradeBtn/LevelUpBtn")->color, tv::Color::white());
+  SetClover(899);
+  RunSeconds(1.0);
+  EXPECT_EQ(TextWidgetAt(price)->color, tv::Color::red());
+}
+
+// Every costume has a hero model, and wearing each one leaves the hero with a model of its own.
+TEST_F(CostumePanelTest, WearingEachCostumeKeepsAHeroModel) {
+  ASSERT_TRUE(battle_content::RegisterBattleTemplates());
+  tv::GameObject* heroObject = tv::GameObject::Create("Hero");
+  heroObject->SetActive(false);
+  heroObject->AddComponent<HealthObject>();
+  auto* hero = heroObject->AddComponent<Playermovement>();
+  heroObject->SetActive(true);
+  for (int costume = 1; costume < CostumeManager::kCostumeCount; ++costume) SetLevel(costume, 1);
+  ShowPanel();
+  tv::LogCapture log;
+  for (const int costume : {1, 2, 3, 4, 5, 6, 7, 8, 0}) {
+    tv::Input::Click(Wear(costume));
+    world.Step();
+    EXPECT_EQ(PlayDataManager::GetCurrentSkinIndex(), costume);
+    ASSERT_TRUE(hero->CurrentSkin) << costume;
+    EXPECT_EQ(hero->CurrentSkin->parent(), heroObject) << costume;
+    EXPECT_TRUE(hero->animator) << costume;
+  }
+  EXPECT_FALSE(log.Contains("no hero model"));
 }
 
 TEST_F(CostumePanelTest, ARefusedPurchaseCostsNoGems) {

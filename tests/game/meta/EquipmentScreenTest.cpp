@@ -101,7 +101,33 @@ TEST_F(EquipmentScreenTest, APressedSlotFillsThePanelAndMovesTheHighlight) {
   EXPECT_FALSE(Slot(2).gameObject().Find("Focus")->activeSelf());
   EXPECT_TRUE(Slot(9).gameObject().Find("Focus")->activeSelf());
   EXPECT_EQ(TextAt(Panel("EquipStateText")), "Damage \nAttack Speed \n");
+  // Weapon 9 at level 1: worn (18 + 1.8) and 4.59, owned 0.9 and 0.18, shown as percentages.
+  EXPECT_EQ(TextAt(Panel("EquipStateNumText")), "1980%\n459%\n");
+  EXPECT_EQ(TextAt(Panel("BaseStateNumText")), "90%\n18%\n");
   EXPECT_FALSE(TextAt(Panel("BaseStateText")).empty());
+}
+
+// The panel's large slot is one object drawn again for every item pressed.
+TEST_F(EquipmentScreenTest, ThePanelShowsThePressedItemsStarsOnly) {
+  Open();
+  for (const auto& [index, stars] : {std::pair{4, 4}, {5, 1}, {7, 3}, {6, 2}, {8, 4}, {9, 1}}) {
+    PressSlot(index);
+    EXPECT_EQ(StarsShown(*screen.info->ItemSlot), stars) << index;
+  }
+}
+
+TEST_F(EquipmentScreenTest, AnUpgradeMakesTheHeroStronger) {
+  SetCount(0, 7, 0);
+  SetStones(1000);
+  PowerManager* power = MakePowerPanel();
+  Open();
+  const double before = power->CalcPower();
+  const std::string shown = PowerShown(power);
+  PressSlot(7);
+  tv::Input::Click(Upgrade());
+  ASSERT_EQ(PlayDataManager::GetEquipItemLevel(0, 7), 2);
+  EXPECT_GT(power->CalcPower(), before);
+  EXPECT_NE(PowerShown(power), shown);
 }
 
 TEST_F(EquipmentScreenTest, UpgradeTakesTheLevelsPriceOnceAndStopsAtOneHundred) {

@@ -13,8 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/ShellTemplates.h"
 #include "game/shell/SystemMsgMgr.h"
+#include "game/shell/TopUI.h"
 #include "game/state/GameDataManager.h"
 #include "game/state/PlayDataManager.h"
+#include "game/state/PowerManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/settings/Settings.h"
 #include "tests/game/shell/ShellTestWorld.h"
@@ -46,6 +48,30 @@ class MetaWorld : public ::testing::Test {
   }
   // A change outside the game's own operations: the group's stored sum no longer matches.
   static void Tamper(const std::string& key, int value) { SecurityPrefs::SetInt(key, value); }
+
+  // The top bar's combat power, after the hero totals were first worked out as the scene's start
+  // does; an upgrade that does not work them out again leaves both unchanged.
+  PowerManager* MakePowerPanel() {
+    data->BaseEquipItemStateRefresh();
+    tv::GameObject* object = tv::GameObject::Create("PowerManager");
+    object->SetActive(false);
+    auto* power = object->AddComponent<PowerManager>();
+    power->TopUIPower = shelltest::MakeText("TopUIPower", object)->handle<tv::Text>();
+    object->SetActive(true);
+    return power;
+  }
+  std::string PowerShown(const PowerManager* power) const { return power->TopUIPower->text; }
+
+  // The top bar's gold and gem counts.
+  TopUI* MakeTopBar() {
+    tv::GameObject* object = tv::GameObject::Create("TopUI");
+    object->SetActive(false);
+    auto* top = object->AddComponent<TopUI>();
+    top->GoldText = shelltest::MakeText("GoldText", object)->handle<tv::Text>();
+    top->GemText = shelltest::MakeText("GemText", object)->handle<tv::Text>();
+    object->SetActive(true);
+    return top;
+  }
 
   void Open() { window->SetActive(true); }
   void Close() { window->SetActive(false); }

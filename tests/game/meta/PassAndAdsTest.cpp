@@ -80,21 +80,31 @@ TEST_F(PassTest, TiersFollowEachTracksProgress) {
 }
 
 TEST_F(PassTest, FreeDaySlotsPayInOrderOneAtATime) {
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
   StoreInt("DayKill", 4000);
   ShowTrack(0);
   EXPECT_EQ(TextAt("BattlePassWindow/BattlePassObj0/KillCountText"), "4000");
   const struct {
     int (*count)();
     int grant;
-  } rewards[] = {{&PDM::GetEnergy, 10},          {&PDM::GetSkipTicketCount, 3}, {&PDM::GetEnergy, 10},
-                 {&PDM::GetDevilTicketCount, 1}, {&PDM::GetPVPTicketCount, 10}, {&PDM::GetSkipTicketCount, 3},
-                 {&PDM::GetEnergy, 10},          {&PDM::GetDevilTicketCount, 1}};
+    const char* toast;
+  } rewards[] = {{&PDM::GetEnergy, 10, "Energy x10 Get"},
+                 {&PDM::GetSkipTicketCount, 3, "Dungeon Pass x3 Get"},
+                 {&PDM::GetEnergy, 10, "Energy x10 Get"},
+                 {&PDM::GetDevilTicketCount, 1, "Devil Ticket x1 Get"},
+                 {&PDM::GetPVPTicketCount, 10, "Duel Ticket x10 Get"},
+                 {&PDM::GetSkipTicketCount, 3, "Dungeon Pass x3 Get"},
+                 {&PDM::GetEnergy, 10, "Energy x10 Get"},
+                 {&PDM::GetDevilTicketCount, 1, "Devil Ticket x1 Get"}};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(State(0, false, i), 1) << i;
     if (i + 1 < 8) EXPECT_EQ(State(0, false, i + 1), 0) << i;
     const int before = rewards[i].count();
     Press(0, false, i);
     EXPECT_EQ(rewards[i].count() - before, rewards[i].grant) << i;
+    ASSERT_EQ(toastRows->children().size(), static_cast<size_t>(i + 1)) << i;
+    EXPECT_EQ(toastRows->children().back()->Find("MsgText")->GetComponent<tv::Text>()->text, rewards[i].toast) << i;
     EXPECT_EQ(State(0, false, i), 2) << i;
   }
   EXPECT_EQ(PDM::GetBattlePass(0, 1), 8);
@@ -168,6 +178,17 @@ TEST_F(PassTest, TheVipDaySlotWithoutTheDayPassIsPaidByAnAd) {
   EXPECT_EQ(ads.playing(), 0u);
 }
 
+TEST_F(PassTest, AnAdClaimTheGuardRefusesWritesNothing) {
+  StoreInt("DayKill", 500);
+  SetOutcome("finished");
+  ShowTrack(0);
+  Press(0, true, 0);
+  Tamper("AchievCU12", 3);  // the gem bookkeeping group no longer matches
+  RunSeconds(tv::services::LocalRewardedAds::kVideoSeconds + 0.1);
+  EXPECT_EQ(PDM::GetGem(), 0);
+  EXPECT_EQ(PDM::GetBattlePass(0, 0), 0);
+}
+
 TEST_F(PassTest, AnAdThatEndsAfterTheDayResetPaysNothing) {
   StoreInt("DayKill", 500);
   ShowTrack(0);
@@ -203,6 +224,52 @@ TEST_F(PassTest, BuffAdsPayTheBuffTheyWereShownFor) {
   EXPECT_EQ(toasts->shownMsgs.back(), "Successfully applied buff!");
 }
 
+// The panel counts its own copy of the seconds and saves it every 6 seconds: the ad's new 30
+// minutes must reach that copy, or the next save writes the old countdown over them.
+TEST_F(PassTest, ABuffEarnedByAnAdOutlivesThePanelsNextSave) {
+  StoreInt("Buffs0", 600);
+  Open();
+  world.Step();
+  SetOutcome("finished");
+  manager->OnAdsBuffClick(0);
+  RunSeconds(tv::services::LocalRewardedAds::kVideoSeconds + 0.1);
+  ASSERT_EQ(PDM::GetBuff(0), 1800);
+  RunSeconds(7.0);
+  EXPECT_GE(PDM::GetBuff(0), 1800 - 8);
+  EXPECT_LT(PDM::GetBuff(0), 1800) << "the panel has saved since";
+}
+
+// A claim writes the claim (group 0) and the gems (groups 0 and 1): with either group out of line
+// it writes nothing, shows no toast and stays claimable.
+TEST_F(PassTest, ARefusedGemClaimWritesNothing) {
+  const struct {
+    int track;
+    bool vip;
+    const char* tampered;
+  } cases[] = {{1, false, "AchievCU12"}, {1, true, "AchievCU12"}, {2, true, "PVPTicket"}, {0, true, "AchievCU12"}};
+  StoreInt("Level", 25);
+  StoreInt("AllSPGem", 4000);
+  StoreInt("DayKill", 500);
+  for (int bit : {0, 1, 2}) PDM::SetShophave(bit);
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
+  for (const auto& c : cases) {
+    ShowTrack(c.track);
+    PDM::FirstAllDataSet();
+    const int gems = PDM::GetGem(), claimed = PDM::GetBattlePass(c.track, c.vip ? 0 : 1);
+    const size_t shown = toastRows->children().size();
+    Tamper(c.tampered, SecurityPrefs::GetInt(c.tampered, 0) + 1);
+    Press(c.track, c.vip, claimed);
+    EXPECT_EQ(PDM::GetGem(), gems) << c.track << c.vip;
+    EXPECT_EQ(PDM::GetBattlePass(c.track, c.vip ? 0 : 1), claimed) << c.track << c.vip;
+    EXPECT_EQ(toastRows->children().size(), shown) << c.track << c.vip;
+    EXPECT_EQ(State(c.track, c.vip, claimed), 1) << c.track << c.vip;
+    PDM::FirstAllDataSet();
+    Press(c.track, c.vip, claimed);
+    EXPECT_GT(PDM::GetGem(), gems) << "paid once the sums match: " << c.track << c.vip;
+  }
+}
+
 TEST_F(PassTest, TheCountdownShowsSavesAndResumesAfterARestart) {
   StoreInt("Buffs0", 1800);
   StoreInt("Buffs1", 2);
@@ -218,10 +285,13 @@ TEST_F(PassTest, TheCountdownShowsSavesAndResumesAfterARestart) {
   EXPECT_FALSE(Find("AdsBuffUI/BuffImage1")->activeSelf());
   EXPECT_EQ(PDM::GetBuff(0), 1800) << "not saved before the sixth second";
   RunSeconds(3.2);
-  const int saved = PDM::GetBuff(0);
+  int saved = PDM::GetBuff(0);
   EXPECT_LT(saved, 1800);
   EXPECT_GE(saved, 1800 - 6);
   EXPECT_EQ(PDM::GetBuff(1), 0);
+  RunSeconds(6.0);  // every sixth second, not only the first
+  EXPECT_EQ(PDM::GetBuff(0), saved - 6);
+  saved = PDM::GetBuff(0);
 
   // A restart 4 seconds after the save: the new panel starts from the saved seconds.
   RunSeconds(4.0);

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
 #include "game/battle/StageUIInfo.h"
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoalCase{nullptr, 2, Nothing(), Int("GoldStateLevel0", 2)}, Best(4, 0),
         GoalCase{"Weapon", 6, Int("ItemLv1_2", 5), Int("ItemLv0_1", 2)}, GoalCase{"Shield", 6, Nothing(), Int("ItemLv1_1", 2)},
-        Best(10, 1), GoalCase{nullptr, 12, Nothing(), Int("EQSkill3", 0)}, Best(16, 2),
+        Best(10, 1), GoalCase{nullptr, 12, Nothing(), Int("EQSkill3", 0)},
+        GoalCase{"FirstSkillSlot", 12, Nothing(), Int("EQSkill0", 0)}, Best(16, 2),
         GoalCase{nullptr, 18, Int("AchievementsCn5", 3), Int("AchievementsCn6", 1)}, Best(22, 3),
         GoalCase{"LevelUps", 24, Int("AchievementsCn0", 4), Int("AchievCU0", 1)},
         GoalCase{"BestStages", 24, Nothing(), Int("AchievCU1", 1)}, Best(28, 4), Flow(30, 0),
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoalCase{nullptr, 40, Int("BattlePa1_0", 3), Int("BattlePa1_1", 1)},
         GoalCase{nullptr, 42, Int("AchievementsCn11", 3), Int("AchievementsCn12", 1)}, Best(46, 8), Flow(48, 1),
         Best(52, 13), GoalCase{nullptr, 54, Int("RelicsLevel15", 4), Int("RelicsLevel14", 1)}, Flow(56, 2), Best(60, 17),
-        GoalCase{nullptr, 62, Nothing(), Int("EQPet2", 0)}, Best(66, 23),
+        GoalCase{nullptr, 62, Nothing(), Int("EQPet2", 0)}, GoalCase{"FirstPetSlot", 62, Nothing(), Int("EQPet0", 0)},
+        Best(66, 23),
         GoalCase{nullptr, 68, Nothing(),
                  [] {
                    SecurityPrefs::SetDouble("BestScore", 0.5);
@@ -148,8 +152,10 @@ TEST_F(QuestWorld, AGoalAlreadyMetIsDoneInTheStepItStarts) {
 }
 
 TEST_F(QuestWorld, EachQuestStartsItsOwnRoutineByName) {
-  const std::pair<int, const char*> cases[] = {{0, "MonsterQuestLoop"}, {2, "Quest2"},   {22, "Quest22"},
-                                               {34, "MonsterQuestLoop40"}, {74, "Quest74"}};
+  std::vector<std::pair<int, std::string>> cases = {{0, "MonsterQuestLoop"}, {8, "MonsterQuestLoop"}, {34, "MonsterQuestLoop40"}};
+  // The 27 goal quests, each named after its in-progress index.
+  for (const int index : {2, 4, 6, 10, 12, 16, 18, 22, 24, 28, 30, 32, 36, 38, 40, 42, 46, 48, 52, 54, 56, 60, 62, 66, 68, 72, 74})
+    cases.emplace_back(index, "Quest" + std::to_string(index));
   StoreQuest(1);
   Build();
   for (const auto& [index, name] : cases) {

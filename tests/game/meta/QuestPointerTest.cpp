@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "base/Log.h"
+#include "game/meta/CountedItemSlot.h"
+#include "game/meta/EquipItemSlot.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/battle/StageUIInfo.h"
@@ -300,6 +303,30 @@ TEST_F(QuestSceneReload, EveryControlThePointersLeadToIsInTheScene) {
                           28, 29, 30, 31, 32, 33, 34})
     EXPECT_TRUE(targets[static_cast<size_t>(index)]) << "pointer target " << index;
   EXPECT_EQ(targets[QuestManager::kRewardTarget].Get(), canvas->Find("QuestButton"));
+}
+
+// The equipment, skill and pet steps point at the first slot of their screen's list once the
+// screen has come alive.
+TEST_F(QuestSceneReload, TheSlotStepsPointAtTheFirstSlotOfEachScreen) {
+  Load(0);
+  ASSERT_TRUE(QuestManager::current);
+  QuestManager& manager = *QuestManager::current;
+  const struct {
+    const char* window;
+    std::function<tv::GameObject*()> target;
+    int firstIndex;
+  } cases[] = {{"Window1", manager.EquipSlotTarget, 1}, {"Window2", manager.SkillSlotTarget, 0}, {"Window8", manager.PetSlotTarget, 0}};
+  for (const auto& c : cases) {
+    canvas->Find(c.window)->SetActive(true);
+    runtime.Step();
+    tv::GameObject* slot = c.target();
+    ASSERT_NE(slot, nullptr) << c.window;
+    const auto* equip = slot->GetComponent<EquipItemSlot>();
+    const auto* counted = slot->GetComponent<CountedItemSlot>();
+    ASSERT_TRUE(equip || counted) << c.window;
+    EXPECT_EQ(equip ? equip->m_index : counted->m_index, c.firstIndex) << c.window;
+    canvas->Find(c.window)->SetActive(false);
+  }
 }
 
 // The stage director's own count: a boss time-out and the stage restart it causes each raise the

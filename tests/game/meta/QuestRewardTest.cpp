@@ -41,15 +41,45 @@ struct RewardCase {
   int step;                        // pointer step after the claim, -1 none
 };
 
-TEST_F(QuestRewardTest, EachKindOfRewardIsGrantedOnceWithItsSlotAndPopup) {
+// Every claim of the chain but the last (which has its own test below), in order.
+TEST_F(QuestRewardTest, EveryRewardIsGrantedOnceWithItsSlotAndPopup) {
   const RewardCase cases[] = {
       {1, {100, 0, 0, 0, 0, 0, 0}, {"x100"}, 0},
+      {3, {100, 0, 0, 0, 0, 0, 0}, {"x100"}, 1},
       {5, {200, 0, 1000, 0, 0, 0, 0}, {"x200", "x1000"}, 2},
       {7, {1000, 1000, 0, 0, 0, 0, 0}, {"x1000", "x1000"}, -1},
+      {9, {100, 0, 0, 0, 0, 0, 0}, {"x100"}, 1},
       {11, {0, 0, 0, 0, 0, 1, 0}, {"C"}, 3},
+      {13, {3000, 0, 0, 0, 0, 0, 0}, {"x3000"}, -1},
+      {15, {3000, 0, 0, 0, 0, 0, 0}, {"x3000"}, 1},
       {17, {0, 0, 0, 100, 0, 0, 0}, {"x100"}, 4},
+      {19, {5000, 0, 0, 0, 0, 0, 0}, {"x5000"}, -1},
+      {21, {8000, 0, 0, 0, 0, 0, 0}, {"x8000"}, 1},
+      {23, {8000, 0, 0, 0, 0, 0, 0}, {"x8000"}, 5},
+      {25, {8000, 0, 0, 0, 0, 0, 0}, {"x8000"}, -1},
+      {27, {10000, 0, 0, 0, 0, 0, 0}, {"x1000a"}, 1},
+      {29, {10000, 0, 0, 0, 0, 0, 0}, {"x1000a"}, 6},
+      {31, {20000, 0, 0, 0, 0, 0, 0}, {"x2000a"}, 7},
+      {33, {20000, 0, 0, 0, 0, 0, 0}, {"x2000a"}, -1},
+      {35, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 1},
+      {37, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 10},
+      {39, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 8},
+      {41, {50000, 0, 0, 0, 0, 0, 0}, {"x5000a"}, 12},
+      {43, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, -1},
+      {45, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 1},
+      {47, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 6},
+      {49, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, -1},
+      {51, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 1},
       {53, {30000, 0, 0, 300, 0, 0, 0}, {"x300", "x3000a"}, 9},
+      {55, {50000, 0, 0, 0, 0, 0, 0}, {"x5000a"}, 6},
+      {57, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, -1},
+      {59, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 1},
       {61, {0, 0, 0, 0, 0, 0, 1}, {"D"}, 13},
+      {63, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, -1},
+      {65, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, -1},
+      {67, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, 11},
+      {69, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, -1},
+      {71, {30000, 0, 0, 0, 0, 0, 0}, {"x3000a"}, -1},
       {73, {50000, 0, 0, 0, 1, 0, 0}, {"x5000a", "x1"}, 15},
   };
   StoreQuest(0);
@@ -170,6 +200,32 @@ TEST_F(QuestRewardTest, TheLastClaimPaysAndEndsTheChainWithoutAWindow) {
   EXPECT_EQ(Slots(), 0u);
   EXPECT_TRUE(bar->RewardMsgList.empty());
   EXPECT_EQ(manager->QuestIndex, -1);
+}
+
+// Quest 74 is done the moment it starts for a player who already has a duel rating, so the last
+// claim can come while claim 73 still counts down; the bar that goes with the last claim must
+// not leave claim 73's window up with its popups held back.
+TEST_F(QuestRewardTest, TheLastClaimDuringACountdownStillReleasesThatClaim) {
+  StoreQuest(73);
+  StoreInt("PVRANT", 1200);
+  Build();
+  RunSeconds(0.5);
+  PressBar();
+  const std::vector<tv::GameObject*> popups = Popups();
+  ASSERT_EQ(popups.size(), 2u);
+  RunSeconds(1.1);
+  ASSERT_EQ(Quest(), 75) << "quest 74 is done at its first test";
+  PressBar();
+  EXPECT_EQ(Quest(), 76);
+  EXPECT_FALSE(BarShown());
+  RunSeconds(0.1);
+  for (tv::GameObject* popup : popups) EXPECT_TRUE(popup->activeSelf()) << "claim 73's popups are shown";
+  EXPECT_EQ(PopupText(popups[0]), "gold x5000a Get");
+  RunSeconds(4.5);
+  EXPECT_FALSE(WindowShown());
+  EXPECT_EQ(Slots(), 0u);
+  EXPECT_TRUE(bar->RewardMsgList.empty());
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 1);
 }
 
 TEST_F(QuestRewardTest, APressOnAQuestInProgressChangesNothing) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Input.h"
 #include "game/battle/HealthObject.h"
 #include "game/battle/Playermovement.h"
+#include "game/meta/EquipItemBox.h"
 #include "game/meta/RelicsWindow.h"
 #include "game/scenes/UpgradeLayer.h"
 #include "tests/game/meta/MetaTestWorld.h"
@@ -106,7 +107,10 @@ TEST_F(RelicsTest, EnhancementChanceFallsWithTheLevel) {
     bool succeeds;
     const char* shown;
   } cases[] = {
-      {0, 100, true, "100%"},  {50, 50, true, "50%"}, {50, 51, false, "50%"},
+      // The draw reaches 100: at level 1 that top value is the one failure (a draw that stopped at
+      // 99 would always succeed there).
+      {0, 100, true, "100%"},  {1, 100, false, "99%"}, {1, 99, true, "99%"},
+      {50, 50, true, "50%"}, {50, 51, false, "50%"},
       {99, 1, true, "1%"},     {99, 2, false, "1%"},  {150, 1, true, "1%"},
       {150, 2, false, "1%"},
   };
@@ -123,7 +127,7 @@ TEST_F(RelicsTest, EnhancementChanceFallsWithTheLevel) {
     EXPECT_EQ(PlayDataManager::GetRelicsLevel(20), c.level + (c.succeeds ? 1 : 0)) << c.level << " draw " << c.draw;
     EXPECT_EQ(toasts->shownMsgs.back(), c.succeeds ? "Enhancement Succesful!" : "Enhancement Failed");
   }
-  EXPECT_EQ(PlayDataManager::GetAchievements(8), 4);
+  EXPECT_EQ(PlayDataManager::GetAchievements(8), 5);
 }
 
 TEST_F(RelicsTest, HeldBRowSpendsEveryCopyThenKeepsGoingUntilRelease) {
@@ -219,6 +223,9 @@ TEST_F(RelicsTest, ABoxFindsTheOnlyMissingRelicWhateverItsStart) {
     EXPECT_EQ(PlayDataManager::GetRelicsLevel(7), 1) << "start " << start;
     EXPECT_EQ(PlayDataManager::GetGem(), 0) << "start " << start;
     EXPECT_EQ(TextAt("RelicsWindow/OpenWindow/EquipItemBox0/NameText"), "clover");  // relic 7
+    RunSeconds(1.2);  // the reveal shows the card, then the way out
+    EXPECT_TRUE(Find("RelicsWindow/OpenWindow/EquipItemBox0")->activeSelf()) << "start " << start;
+    EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf()) << "start " << start;
   }
   EXPECT_EQ(PlayDataManager::GetAllSpendGem(), 5 * 300);
   EXPECT_EQ(TextAt("RelicsWindow/GemBuyBtn/GemBuyBtnText"), "Complete");
@@ -269,11 +276,15 @@ TEST_F(RelicsTest, BBoxGivesOneCopyAndAClosedWindowEndsItsReveal) {
   EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
   draws.PushInt(17);
   StoreInt("Gem", 450);
+  relics->WindowRefresh();
   tv::Input::Click(*ButtonAt("RelicsWindow/GemBuyBtnB"));
+  ASSERT_EQ(PlayDataManager::GetRelicsCount(17), 1);
   EXPECT_FALSE(ButtonAt("RelicsWindow/GemBuyBtnB")->interactable);
-  Close();  // the reveal is cut short
+  Close();  // the reveal is cut short, before its card is up
   Open();
   EXPECT_TRUE(Find("RelicsWindow/OpenWindow/CloseButton")->activeSelf());
+  EXPECT_TRUE(relics->equipBox[0]->activeSelf()) << "the card of the box is shown";
+  EXPECT_EQ(relics->equipBox[0]->GetComponent<EquipItemBox>()->m_index, 17);
 }
 
 TEST_F(RelicsTest, RefusedBoxTakesNoGems) {

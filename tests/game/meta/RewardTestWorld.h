@@ -14,21 +14,28 @@
 
 namespace rewardtest {
 
+// The sound effects with the clips the progression screens play, and the audio log cleared.
+inline void MakeSoundPlayer() {
+  tv::AudioClips::Clear();
+  for (const char* name : {"BUTTON1", "BUTTON2", "POP", "QUEST"}) tv::AudioClips::Register(std::string("SOUND/") + name, 0.5f);
+  tv::AudioLog::Clear();
+  auto* sound = tv::GameObject::Create("ObjSoundPlayer");
+  sound->SetActive(false);
+  sound->AddComponent<ObjSoundPlayer>();
+  for (int i = 0; i < 4; ++i) tv::GameObject::Create("Source" + std::to_string(i), sound)->AddComponent<tv::AudioSource>();
+  sound->SetActive(true);
+}
+
+// Plays of one sound effect so far.
+inline int Plays(const char* name) { return tv::AudioLog::Count(tv::AudioLogEntry::Kind::Play, std::string("SOUND/") + name); }
+
 class World : public shelltest::World {
  public:
   World() {
     RegisterShellTemplates();
-    tv::AudioClips::Clear();
-    for (const char* name : {"BUTTON1", "POP", "QUEST"}) tv::AudioClips::Register(std::string("SOUND/") + name, 0.5f);
-    tv::AudioLog::Clear();
     data = tv::GameObject::Create("PlayDataManager")->AddComponent<PlayDataManager>();
     data->BaseSetting();
-
-    auto* sound = tv::GameObject::Create("ObjSoundPlayer");
-    sound->SetActive(false);
-    sound->AddComponent<ObjSoundPlayer>();
-    for (int i = 0; i < 4; ++i) tv::GameObject::Create("Source" + std::to_string(i), sound)->AddComponent<tv::AudioSource>();
-    sound->SetActive(true);
+    MakeSoundPlayer();
 
     auto* toastRoot = tv::GameObject::Create("SystemMsgMgr");
     toastRoot->SetActive(false);
@@ -41,10 +48,7 @@ class World : public shelltest::World {
     toastRoot->SetActive(true);
   }
 
-  // Plays of one sound effect so far.
-  static int Plays(const char* name) {
-    return tv::AudioLog::Count(tv::AudioLogEntry::Kind::Play, std::string("SOUND/") + name);
-  }
+  static int Plays(const char* name) { return rewardtest::Plays(name); }
 
   PlayDataManager* data = nullptr;
   SystemMsgMgr* toasts = nullptr;

@@ -6,15 +6,23 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Input.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/resources/Sprite.h"
 #include "game/meta/EquipItemBox.h"
+#include "game/meta/EquipItemSlot.h"
 #include "game/meta/GameMSWindow.h"
 #include "game/meta/ProductShops.h"
 #include "game/meta/RandomBoxWindow.h"
 #include "game/meta/ShopWindow.h"
+#include "game/net/DataServer.h"
+#include "game/state/ImageManager.h"
 #include "game/scenes/ShopLayer.h"
 #include "platform/services/Purchases.h"
+#include "platform/services/RewardedAds.h"
 #include "platform/settings/Settings.h"
 #include "tests/game/meta/MetaTestWorld.h"
+#include "tests/game/meta/RewardTestWorld.h"
 
 namespace {
 
@@ -104,16 +112,42 @@ TEST_F(ShopTest, FiftyDrawsAreGrantedInOneGuardedBatch) {
   EXPECT_TRUE(Find("ShopWindow/ListWindow")->activeSelf());
 }
 
+// The box writes the gems (group 0), the gems spent (group 1) and its items' group: with any of
+// them out of line nothing is paid or drawn.
 TEST_F(ShopTest, ARefusedBatchCostsNothing) {
-  SetGems(500);
   OpenShop(0);
-  Tamper("Item1_3", 2);  // the shield group no longer matches its sum
-  EXPECT_FALSE(parts.boxes->EquipItemOpen(4));
-  EXPECT_EQ(PDM::GetGem(), 500);
-  EXPECT_EQ(PDM::GetAchievements(6), 0);
-  EXPECT_EQ(draws.intDraws, 0);
-  EXPECT_TRUE(parts.boxes->RewardItemList.empty());
-  EXPECT_TRUE(PDM::IsBanCheck());
+  for (const char* tampered : {"Item1_3", "AchievCU12", "PVPTicket"}) {
+    SetGems(500);
+    Tamper(tampered, SecurityPrefs::GetInt(tampered, 0) + 2);  // the group no longer matches its sum
+    EXPECT_FALSE(parts.boxes->EquipItemOpen(4)) << tampered;
+    EXPECT_EQ(PDM::GetGem(), 500) << tampered;
+    EXPECT_EQ(PDM::GetAchievements(6), 0) << tampered;
+    EXPECT_EQ(draws.intDraws, 0) << tampered;
+    EXPECT_TRUE(parts.boxes->RewardItemList.empty()) << tampered;
+    EXPECT_TRUE(PDM::IsBanCheck()) << tampered;
+  }
+}
+
+// Cards lie in rows of five, 110 apart; fifty draws in rows of ten, 66 apart.
+TEST_F(ShopTest, CardsAreLaidOutInRows) {
+  const struct {
+    int box;
+    size_t card;
+    tv::Vector2 at;
+  } cases[] = {{1, 0, {-220.0f, 200.0f}}, {1, 4, {220.0f, 200.0f}}, {1, 5, {-220.0f, 90.0f}}, {1, 9, {220.0f, 90.0f}},
+               {2, 0, {-297.0f, 200.0f}}, {2, 9, {297.0f, 200.0f}}, {2, 10, {-297.0f, 134.0f}}, {2, 49, {297.0f, -64.0f}}};
+  SetGems(100000);
+  OpenShop(0);
+  int bought = -1;
+  for (const auto& c : cases) {
+    if (c.box != bought) ASSERT_TRUE(parts.boxes->EquipItemOpen(c.box));
+    bought = c.box;
+    const auto* rect = parts.boxes->RewardItemList[c.card]->GetComponent<tv::RectTransform>();
+    ASSERT_NE(rect, nullptr) << "a card has a rectangle to be laid out by";
+    EXPECT_NEAR(rect->anchoredPosition().x, c.at.x, 0.01f) << c.box << " card " << c.card;
+    EXPECT_NEAR(rect->anchoredPosition().y, c.at.y, 0.01f) << c.box << " card " << c.card;
+    EXPECT_LT(rect->width(), c.box == 2 ? 66.0f : 110.0f) << "cards do not overlap";
+  }
 }
 
 TEST_F(ShopTest, ASecondBoxDuringTheRevealTakesTheCardsOver) {
@@ -129,6 +163,115 @@ TEST_F(ShopTest, ASecondBoxDuringTheRevealTakesTheCardsOver) {
   EXPECT_TRUE(parts.boxes->RewardItemList[0]->activeSelf());
   EXPECT_TRUE(Find("ShopWindow/ListWindow/CloseButton")->activeSelf());
   EXPECT_FALSE(parts.boxes->OpenPass);
+}
+
+// Closing the shop stops the reveal with the box page; the reopened reveal still shows every card
+// of the purchase and its close button, so the way out costs nothing.
+TEST_F(ShopTest, ARevealCutShortByClosingTheShopShowsItsCardsAndItsCloseButton) {
+  SetGems(500);
+  OpenShop(0);
+  ASSERT_TRUE(parts.boxes->EquipItemOpen(1));
+  RunSeconds(0.1);
+  ASSERT_FALSE(parts.boxes->RewardItemList.back()->activeSelf()) << "the reveal is still under way";
+  Close();
+  world.Step();
+  Open();
+  RunSeconds(1.0);
+  ASSERT_TRUE(Find("ShopWindow/ListWindow")->activeSelf());
+  for (const auto& card : parts.boxes->RewardItemList) EXPECT_TRUE(card->activeSelf());
+  EXPECT_FALSE(parts.boxes->OpenPass);
+  ASSERT_TRUE(Find("ShopWindow/ListWindow/CloseButton")->activeSelf());
+  tv::Input::Click(*ButtonAt("ShopWindow/ListWindow/CloseButton"));
+  EXPECT_FALSE(Find("ShopWindow/ListWindow")->activeSelf());
+  EXPECT_EQ(PDM::GetGem(), 0) << "nothing more was paid";
+}
+
+class RevealCardTest : public ShopTest {
+ protected:
+  RevealCardTest() {
+    for (const char* letter : {"D", "C", "B", "A", "S", "SS", "SSS"}) tv::Sprites::Register(std::string("Grade/") + letter);
+    images = tv::GameObject::Create("ImageManager")->AddComponent<ImageManager>();
+    rewardtest::MakeSoundPlayer();
+  }
+  ~RevealCardTest() override { tv::Sprites::Clear(); }
+  static int StarsShown(const EquipItemBox& card) {
+    int shown = 0;
+    for (const auto& star : card.StarSc->StarArray) shown += star->activeSelf() ? 1 : 0;
+    return shown;
+  }
+  ImageManager* images = nullptr;
+};
+
+// Each card face shows its draw's grade letter in the grade's colour on the grade's frame; an
+// equipment card also shows its stars and tints its particles with the grade at alpha 0.3.
+TEST_F(RevealCardTest, CardFacesShowTheGradeOfTheirDraw) {
+  enum class Box { Equip, Skill, Pet };
+  const struct {
+    Box kind;
+    int band, pick;  // the two rolls of the draw
+    int index;
+    const char* letter;
+    tv::Color color;
+    int stars;
+  } cases[] = {
+      {Box::Equip, 0, 0, 20, "S", tv::Color::yellow(), 4},     {Box::Equip, 9999, 99, 1, "D", tv::Color::gray(), 1},
+      {Box::Equip, 500, 20, 11, "B", tv::Color::green(), 3},  {Box::Skill, 0, 0, 19, "SSS", tv::Color::red(), 0},
+      {Box::Skill, 9999, 99, 0, "C", tv::Color::white(), 0},   {Box::Pet, 0, 0, 27, "SSS", tv::Color::pink(), 0},
+      {Box::Pet, 9999, 99, 0, "D", tv::Color::gray(), 0},
+  };
+  OpenShop(0);
+  for (const auto& c : cases) {
+    SetGems(200);
+    draws.PushInt(c.band);
+    draws.PushInt(c.pick);
+    const bool bought = c.kind == Box::Equip   ? parts.boxes->EquipItemOpen(0)
+                        : c.kind == Box::Skill ? parts.boxes->SkillItemOpen(0)
+                                               : parts.boxes->PetItemOpen(0);
+    ASSERT_TRUE(bought) << c.index;
+    const EquipItemBox& card = *parts.boxes->RewardItemList.front()->GetComponent<EquipItemBox>();
+    EXPECT_EQ(card.m_index, c.index);
+    EXPECT_EQ(card.GradeText->text, c.letter) << c.index;
+    EXPECT_EQ(card.GradeText->color, c.color) << c.index;
+    ASSERT_TRUE(card.BackImage->sprite) << c.index;
+    EXPECT_EQ(card.BackImage->sprite->path, std::string("Grade/") + c.letter) << c.index;
+    EXPECT_EQ(StarsShown(card), c.stars) << c.index;
+    if (c.kind == Box::Equip) {
+      const tv::Color tint = card.particles->startColor;
+      EXPECT_EQ(tv::Color(tint.r, tint.g, tint.b, 1.0f), c.color) << c.index;
+      EXPECT_FLOAT_EQ(tint.a, 0.3f) << c.index;
+    }
+    world.Step();
+  }
+}
+
+// A card the purchase marks opens with its pop the frame it is shown; a tap on an opened card
+// opens it silently, then once more with the pop on the next frame.
+TEST_F(RevealCardTest, EveryCardPopsOnceAsItIsShownAndATapPopsOnTheNextFrame) {
+  SetGems(500);
+  OpenShop(0);
+  ASSERT_TRUE(parts.boxes->EquipItemOpen(1));
+  EXPECT_EQ(rewardtest::Plays("POP"), 0);
+  RunSeconds(1.0);
+  EXPECT_EQ(rewardtest::Plays("POP"), 10);
+  tv::Input::Click(*parts.boxes->RewardItemList[3]->GetComponent<tv::Button>());
+  EXPECT_EQ(rewardtest::Plays("POP"), 10);
+  world.Step();
+  EXPECT_EQ(rewardtest::Plays("POP"), 11);
+  world.Step();
+  EXPECT_EQ(rewardtest::Plays("POP"), 11);
+}
+
+TEST_F(ShopTest, ABoxBringsTheNextSaveForwardByItsDraws) {
+  auto* server = tv::GameObject::Create("DataServer")->AddComponent<DataServer>();
+  server->IsConnecting = true;
+  SetGems(3050);
+  OpenShop(0);
+  for (const int box : {0, 1, 2}) {
+    const float before = server->SendTimer;
+    ASSERT_TRUE(parts.boxes->EquipItemOpen(box));
+    EXPECT_FLOAT_EQ(server->SendTimer - before, box == 0 ? 1.0f : box == 1 ? 10.0f : 50.0f) << box;
+  }
+  server->IsConnecting = false;
 }
 
 TEST_F(ShopTest, TheVipBarFollowsTheGemsSpent) {
@@ -173,11 +316,58 @@ TEST_F(ShopTest, BoxButtonsShowTheirPricesAndAffordability) {
 }
 
 TEST_F(ShopTest, TheShopOpensOnPacksOrOnGemsWithUnlimitedBuffs) {
+  for (const bool unlimited : {false, true}) {
+    if (unlimited) {
+      // A shop made anew for a player who owns the unlimited buffs.
+      tv::Destroy(Find("ShopWindow"));
+      world.Step();
+      PDM::SetShophave(3);
+      parts = shop_layer::BuildShop(window);
+    }
+    Open();
+    world.Step();
+    EXPECT_EQ(Find("ShopWindow/WindowToggle/GemPage")->activeSelf(), unlimited) << unlimited;
+    EXPECT_EQ(Find("ShopWindow/WindowToggle/PackPage")->activeSelf(), !unlimited) << unlimited;
+    EXPECT_EQ(Find("ShopWindow/TapToggle/TabMark2")->activeSelf(), unlimited) << unlimited;
+    Close();
+  }
   OpenShop(1);
   EXPECT_TRUE(Find("ShopWindow/WindowToggle/PackPage")->activeSelf());
   parts.shop->GemItemShopClick();
   EXPECT_TRUE(Find("ShopWindow/WindowToggle/GemPage")->activeSelf());
   EXPECT_FALSE(Find("ShopWindow/WindowToggle/PackPage")->activeSelf());
+}
+
+// The buff offers under the packs: an overlay says a buff is running, and the ad that starts one
+// brings its overlay up at once.
+TEST_F(ShopTest, TheBuffTabShowsWhichBuffsRun) {
+  tv::services::LocalRewardedAds ads;
+  tv::services::UseRewardedAds(&ads);
+  tv::Settings s = tv::Settings::Defaults();
+  s.adsOutcome = "finished";
+  tv::SetCurrentSettings(s);
+  shop_layer::BuildAdsBuffs(window, parts.packs);
+  StoreInt("Buffs0", 0);
+  StoreInt("Buffs1", 40);
+  OpenShop(1);
+  const std::string tab = "ShopWindow/WindowToggle/PackPage/BuffTab/";
+  EXPECT_FALSE(Find(tab + "BuffAdOffer0/SpeedAds")->activeSelf());
+  EXPECT_TRUE(Find(tab + "BuffAdOffer1/AtkAds")->activeSelf());
+  EXPECT_EQ(TextAt(tab + "BuffAdOffer1/AtkAds/RunningText"), "Using buff");
+  tv::Input::Click(*ButtonAt(tab + "BuffAdOffer0"));
+  RunSeconds(tv::services::LocalRewardedAds::kVideoSeconds + 0.1);
+  EXPECT_EQ(PDM::GetBuff(0), 1800);
+  EXPECT_TRUE(Find(tab + "BuffAdOffer0/SpeedAds")->activeSelf()) << "shown without reopening the shop";
+
+  // Unlimited buffs show both overlays whatever the seconds say.
+  Close();
+  StoreInt("Buffs0", 0);
+  StoreInt("Buffs1", 0);
+  PDM::SetShophave(3);
+  OpenShop(1);
+  EXPECT_TRUE(Find(tab + "BuffAdOffer0/SpeedAds")->activeSelf());
+  EXPECT_TRUE(Find(tab + "BuffAdOffer1/AtkAds")->activeSelf());
+  tv::services::UseRewardedAds(nullptr);
 }
 
 class TicketShopTest : public ShopTest {
@@ -282,9 +472,32 @@ TEST_F(ProductTest, EachProductGrantsAndBooksItsWeight) {
       if (c.bit >= 0) EXPECT_TRUE(PDM::GetShophave(c.bit)) << c.product;
     }
   }
+  for (int pass = 0; pass < 4; ++pass)
+    EXPECT_TRUE(Find("ShopWindow/WindowToggle/PackPage/PassBuy" + std::to_string(pass) + "/Owned")->activeSelf()) << pass;
   EXPECT_TRUE(Find("ShopWindow/WindowToggle/GemPage/GemPack5/DayGemLock")->activeSelf());
   EXPECT_FALSE(ButtonAt("ShopWindow/WindowToggle/GemPage/GemPack5")->interactable);
   EXPECT_FALSE(PDM::IsBanCheck());
+}
+
+// Gems write groups 0 and 1 and the weight group 0: with either out of line the pack writes
+// nothing and shows no toast.
+TEST_F(ProductTest, ARefusedGemPackWritesNothing) {
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
+  for (const char* tampered : {"AchievCU12", "PVPTicket"}) {
+    PDM::FirstAllDataSet();
+    const int gems = PDM::GetGem(), weight = PDM::GetCashBuy();
+    Tamper(tampered, SecurityPrefs::GetInt(tampered, 0) + 1);
+    parts.purchases->Purchase("gemday");
+    EXPECT_EQ(PDM::GetGem(), gems) << tampered;
+    EXPECT_EQ(PDM::GetCashBuy(), weight) << tampered;
+    EXPECT_FALSE(PDM::GetShophave(24)) << tampered;
+    EXPECT_TRUE(toastRows->children().empty()) << tampered;
+  }
+  PDM::FirstAllDataSet();
+  parts.purchases->Purchase("gemday");
+  EXPECT_EQ(PDM::GetGem(), 2200);
+  EXPECT_EQ(toastRows->children().size(), 1u);
 }
 
 TEST_F(ProductTest, TheStoredTotalReachesSeventyThousandWhole) {

@@ -2,15 +2,20 @@
 // spend copies and currency, the pet slots with their swaps and level locks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Input.h"
 #include "engine/ui/Slider.h"
+#include "game/battle/BattleContent.h"
+#include "game/battle/PetAI.h"
+#include "game/battle/PetManager.h"
 #include "game/meta/PetList.h"
 #include "game/meta/SkillList.h"
 #include "game/scenes/ItemScreensLayer.h"
 #include "tests/game/meta/MetaTestWorld.h"
+#include "tests/game/meta/RewardTestWorld.h"
 
 namespace {
 
@@ -63,6 +68,15 @@ TEST_F(SkillPetScreensTest, ListsShowGradesGaugesTowardTheNextLevelAndEquippedMa
   for (int i = 0; i < 28; ++i) EXPECT_EQ(Marked(SlotOf(*pets.list, i)), i == 20) << "pet " << i;
 }
 
+TEST_F(SkillPetScreensTest, APressOnASlotClicks) {
+  rewardtest::MakeSoundPlayer();
+  Open();
+  Press(SlotOf(*skills.list, 2));
+  EXPECT_EQ(rewardtest::Plays("BUTTON1"), 1);
+  Press(SlotOf(*pets.list, 2));
+  EXPECT_EQ(rewardtest::Plays("BUTTON1"), 2);
+}
+
 TEST_F(SkillPetScreensTest, ASkillUpgradeSpendsTheLevelsWorthOfCopiesAndBooks) {
   StoreInt("Skill5", 2);
   StoreInt("SkillLv5", 3);
@@ -85,6 +99,38 @@ TEST_F(SkillPetScreensTest, ASkillUpgradeSpendsTheLevelsWorthOfCopiesAndBooks) {
   EXPECT_EQ(TextAt("SkillScreen/SkillItemInfo/PrintWindow/EquipStateText"), "Damage\nNumber of Attacks\nTarget\nCoolTime");
 }
 
+TEST_F(SkillPetScreensTest, SkillAndPetUpgradesMakeTheHeroStronger) {
+  StoreInt("Skill5", 3);
+  StoreInt("SkillLv5", 3);
+  StoreDouble("SKpoint", 1000);
+  StoreInt("Pet4", 10);
+  StoreInt("PetLv4", 2);
+  StoreDouble("Petpoint", 1000);
+  PowerManager* power = MakePowerPanel();
+  Open();
+  const struct {
+    const char* what;
+    CountedItemSlot* slot;
+    std::function<void()> upgrade;
+    int (*level)();
+    int levelAfter;
+  } cases[] = {
+      {"skill", &SlotOf(*skills.list, 5), [this] { skills.info->OnUpgradeClick(); },
+       [] { return PlayDataManager::GetSkillLvItem(5); }, 4},
+      {"pet", &SlotOf(*pets.list, 4), [this] { pets.info->OnUpgradeClick(); },
+       [] { return PlayDataManager::GetPetLvItem(4); }, 3},
+  };
+  for (const auto& c : cases) {
+    Press(*c.slot);
+    const double before = power->CalcPower();
+    const std::string shown = PowerShown(power);
+    c.upgrade();
+    ASSERT_EQ(c.level(), c.levelAfter) << c.what;
+    EXPECT_GT(power->CalcPower(), before) << c.what;
+    EXPECT_NE(PowerShown(power), shown) << c.what;
+  }
+}
+
 TEST_F(SkillPetScreensTest, APetAtTheHighestLevelShowsItsPriceAndIsNotUpgraded) {
   StoreInt("Pet4", 150);
   StoreInt("PetLv4", 100);
@@ -102,6 +148,7 @@ TEST_F(SkillPetScreensTest, APetAtTheHighestLevelShowsItsPriceAndIsNotUpgraded) 
   EXPECT_EQ(PlayDataManager::GetPetLvItem(4), 3);
   EXPECT_EQ(PlayDataManager::GetPetItem(4), 148);
   EXPECT_EQ(PlayDataManager::GetPetPoint(), 1e6 - 200);
+  EXPECT_EQ(TextAt("PetScreen/SkillPointText"), "9998b") << "the soul stones left";
   EXPECT_EQ(PlayDataManager::GetAchievements(9), 1);
 }
 
@@ -133,6 +180,37 @@ TEST_F(SkillPetScreensTest, PetSlotsPlaceSwapOrTakeOff) {
       EXPECT_EQ(Marked(SlotOf(*pets.list, i)), held) << "pet " << i;
     }
   }
+}
+
+// The pets on the stage follow the slots: at the start of the scene, and after each slot press.
+TEST_F(SkillPetScreensTest, PetsComeOnTheStageAtStartAndAfterASlotPress) {
+  ASSERT_TRUE(battle_content::RegisterBattleTemplates());
+  StoreInt("Level", 120);
+  for (const int pet : {3, 7, 9}) StoreInt("Pet" + std::to_string(pet), 0);
+  PlayDataManager::SetEquipPet(0, 3);
+  PlayDataManager::SetEquipPet(2, 7);
+  PetManager* stage = tv::GameObject::Create("PetManager")->AddComponent<PetManager>();
+  const auto onStage = [stage] {
+    std::vector<int> shown;
+    for (const auto& held : stage->PetList) {
+      const PetAI* ai = held ? held->GetComponent<PetAI>() : nullptr;
+      shown.push_back(ai ? ai->petIndex : -1);
+    }
+    return shown;
+  };
+  Open();
+  world.Step();
+  EXPECT_EQ(onStage(), (std::vector<int>{3, -1, 7}));
+  Press(SlotOf(*pets.list, 9));
+  tv::Input::Click(*ButtonAt("PetScreen/PetItemInfo/PrintWindow/OptionBtn/EquipBtn"));
+  tv::Input::Click(PetSlotButton(1));
+  world.Step();
+  EXPECT_EQ(onStage(), (std::vector<int>{3, 9, 7}));
+  Press(SlotOf(*pets.list, 3));
+  tv::Input::Click(*ButtonAt("PetScreen/PetItemInfo/PrintWindow/OptionBtn/EquipBtn"));
+  tv::Input::Click(PetSlotButton(0));  // held there: taken off the stage
+  world.Step();
+  EXPECT_EQ(onStage(), (std::vector<int>{-1, 9, 7}));
 }
 
 TEST_F(SkillPetScreensTest, TheLaterPetSlotsOpenAtLevelsSixtyAndNinetyNine) {

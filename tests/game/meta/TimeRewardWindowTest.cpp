@@ -68,6 +68,7 @@ TEST_P(BankedMinutesTest, PaysOnlyAboveThirtyMinutes) {
   SetBestStage(b.bestStage);
   SecurityPrefs::SetInt("RewardSeond", b.minutes);
   const double gold = PDM::GetGold(), clover = PDM::GetClover();
+  const int level = PDM::GetLevel(), exp = PDM::GetExp();
   const double goldReward = 10.0 * b.minutes * world.data->CoinReward(4);
   const double cloverReward = 10.0 * b.minutes * world.data->CloverReward(4);
 
@@ -88,6 +89,10 @@ TEST_P(BankedMinutesTest, PaysOnlyAboveThirtyMinutes) {
                                                    "x" + BigNumberText(b.minutes * b.bestStage)}));
   EXPECT_DOUBLE_EQ(PDM::GetGold(), gold + goldReward);
   EXPECT_DOUBLE_EQ(PDM::GetClover(), clover + cloverReward);
+  // The first level needs 15 experience; a grant that reaches it gives one level and keeps the rest.
+  const int gained = exp + b.minutes * b.bestStage;
+  EXPECT_EQ(PDM::GetLevel(), gained >= 15 ? level + 1 : level);
+  EXPECT_EQ(PDM::GetExp(), gained >= 15 ? gained - 15 : gained);
   EXPECT_EQ(PDM::GetTimeRewardSeond(), 0);
   EXPECT_EQ(rewardtest::World::Plays("QUEST"), 1);
   // The reward stays on screen until the player's press takes it away.
@@ -113,6 +118,11 @@ TEST_F(TimeRewardTest, ARefusedGrantKeepsTheMinutesBanked) {
   EXPECT_EQ(PDM::GetGold(), 777.0);
   EXPECT_EQ(PDM::GetTimeRewardSeond(), 31);
   EXPECT_TRUE(log.Contains("TimeRewardWindow: the offline reward was refused; the minutes stay banked"));
+  // Nothing was paid, so nothing is shown as paid.
+  EXPECT_FALSE(window->gameObject().activeSelf());
+  EXPECT_NE(window->TitleText->text, "Time reward");
+  EXPECT_TRUE(slots->children().empty());
+  EXPECT_EQ(rewardtest::World::Plays("QUEST"), 0);
 }
 
 TEST_F(TimeRewardTest, ALaterReadingWithFewMinutesClosesTheWindowWithoutANewReward) {

@@ -36,6 +36,18 @@ class UpgradeTest : public metatest::MetaWorld {
   upgrade_layer::GrowthPanels panels{};
 };
 
+TEST_F(UpgradeTest, AGoldUpgradeShowsTheGoldLeftOnTheTopBar) {
+  TopUI* top = MakeTopBar();
+  StoreDouble("Gold", 1000);
+  top->OnRefresh();
+  Open();
+  tv::Input::Click(GoldButton(0));
+  ASSERT_EQ(PlayDataManager::GoldStateLevel(0), 2);
+  EXPECT_LT(PlayDataManager::GetGold(), 1000.0);
+  EXPECT_EQ(top->GoldText->text, data->GetGoldText());
+  EXPECT_NE(top->GoldText->text, "1000");
+}
+
 TEST_F(UpgradeTest, NewPlayerRowsShowLevelOneValues) {
   Open();
   ShowRedGemPage();
