@@ -52,11 +52,13 @@ bool InPace(ServerRequest& request, const ServerRules& rules) {
     return true;
   }
   if (++counts.chatLinesTooSoon == 1) {
-    Log::Info("chat server: lines sooner than every " + std::to_string(static_cast<int>(rules.chatPaceSeconds)) +
-              " s from " + Who(from) + "; dropped");
+    request.Note(LogLevel::Info, "chat pace",
+                 "chat server: lines sooner than every " + std::to_string(static_cast<int>(rules.chatPaceSeconds)) +
+                     " s from " + Who(from) + "; dropped");
   }
   if (counts.chatLinesTooSoon >= rules.chatLinesTooSoonBeforeClose && from.link && !from.ended) {
-    Log::Warning("chat server: " + Who(from) + " keeps sending lines too soon; closed");
+    request.Note(LogLevel::Warning, "chat pace closed",
+                 "chat server: " + Who(from) + " keeps sending lines too soon; closed");
     from.link->Close();
   }
   return false;
@@ -67,7 +69,8 @@ void Say(ServerRequest& request, const ServerRules& rules) {
   const std::string line = request.msg.pop_string();
   ServerConnection& from = request.connection;
   if (!from.introduced) {
-    Log::Info("chat server: a line from " + Who(from) + " before its start info; ignored");
+    request.Note(LogLevel::Info, "line before start",
+                 "chat server: a line from " + Who(from) + " before its start info; ignored");
     return;
   }
   if (line.empty()) return;
@@ -76,7 +79,8 @@ void Say(ServerRequest& request, const ServerRules& rules) {
   relay.push(from.chatRank);
   relay.push(std::string_view(line));
   if (!relay.whole()) {
-    Log::Info("chat server: a line too long to relay from " + Who(from) + "; ignored");
+    request.Note(LogLevel::Info, "line too long",
+                 "chat server: a line too long to relay from " + Who(from) + "; ignored");
     return;
   }
   if (!InPace(request, rules)) return;

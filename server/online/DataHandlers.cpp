@@ -30,13 +30,15 @@ bool BindTo(ServerRequest& request, std::int32_t sn, const char* what) {
   ServerConnection& connection = request.connection;
   if (connection.sn != 0 && connection.sn == sn) return true;
   if (connection.sn != 0) {
-    Log::Warning("data server: " + std::string(what) + " for account " + std::to_string(sn) + " on " + Who(request) +
-                 ", which is bound to account " + std::to_string(connection.sn) + "; refused");
+    request.Note(LogLevel::Warning, "bound elsewhere",
+                 "data server: " + std::string(what) + " for account " + std::to_string(sn) + " on " + Who(request) +
+                     ", which is bound to account " + std::to_string(connection.sn) + "; refused");
     return false;
   }
   if (!request.db.FindAccount(sn)) {
-    Log::Warning("data server: " + std::string(what) + " for unknown account " + std::to_string(sn) + " on " +
-                 Who(request) + "; refused");
+    request.Note(LogLevel::Warning, "unknown account",
+                 "data server: " + std::string(what) + " for unknown account " + std::to_string(sn) + " on " +
+                     Who(request) + "; refused");
     return false;
   }
   connection.sn = sn;
@@ -46,7 +48,8 @@ bool BindTo(ServerRequest& request, std::int32_t sn, const char* what) {
 // True when the connection is bound to an account; otherwise logged.
 bool Bound(const ServerRequest& request, const char* what) {
   if (request.connection.sn != 0) return true;
-  Log::Warning("data server: " + std::string(what) + " on " + Who(request) + " before its first-save request; refused");
+  request.Note(LogLevel::Warning, "unbound",
+               "data server: " + std::string(what) + " on " + Who(request) + " before its first-save request; refused");
   return false;
 }
 
@@ -61,8 +64,9 @@ void SaveUserData(ServerRequest& request) {
   // The record is kept as it came, so a longer nickname is refused rather than cut; the
   // client never builds one (its own record stops at this bound).
   if (end != kFixedRecordFrameBytes + static_cast<int>(nickname.size()) || nickname.size() > kMaxNicknameBytes) {
-    Log::Warning("data server: a save record of " + std::to_string(end) + " bytes on " + Who(request) +
-                 " does not have the record's form; not stored");
+    request.Note(LogLevel::Warning, "malformed record",
+                 "data server: a save record of " + std::to_string(end) + " bytes on " + Who(request) +
+                     " does not have the record's form; not stored");
     return;
   }
   if (!Bound(request, "a save record") || !BindTo(request, sn, "a save record")) return;
@@ -117,8 +121,9 @@ void FirstSave(ServerRequest& request) { BindTo(request, request.msg.pop_int32()
 void CashBuy(ServerRequest& request) {
   const std::int32_t cash = request.msg.pop_int32();
   if (!Bound(request, "a purchase report")) return;
-  Log::Info("data server: account " + std::to_string(request.connection.sn) + " reports a purchase of weight " +
-            std::to_string(cash));
+  request.Note(LogLevel::Info, "purchase",
+               "data server: account " + std::to_string(request.connection.sn) + " reports a purchase of weight " +
+                   std::to_string(cash));
 }
 
 // Request: sn, the code of what failed (or 101 after a suspension this server ordered).
@@ -126,7 +131,8 @@ void UserBan(ServerRequest& request) {
   const std::int32_t sn = request.msg.pop_int32();
   const int code = request.msg.pop_byte();
   if (!request.db.SetBanCode(sn, code))
-    Log::Warning("data server: a suspension report for unknown account " + std::to_string(sn) + "; not kept");
+    request.Note(LogLevel::Warning, "unknown suspension",
+                 "data server: a suspension report for unknown account " + std::to_string(sn) + "; not kept");
 }
 
 // Request: nothing (the account is the connection's). Reply: 1 and the gems the first time

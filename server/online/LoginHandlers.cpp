@@ -20,8 +20,9 @@ std::optional<Account> AccountFor(ServerRequest& request, NewAccountPace& pace, 
   const std::string address = request.connection.link ? request.connection.link->Address() : std::string();
   if (!pace.Allow(address, request.now)) {
     if (pace.FirstRefusal(address)) {
-      Log::Warning("login server: address " + (address.empty() ? std::string("(unknown)") : address) +
-                   " has made its accounts for this minute; new sign-ins from it get no reply");
+      request.Note(LogLevel::Warning, "account pace",
+                   "login server: address " + (address.empty() ? std::string("(unknown)") : address) +
+                       " has made its accounts for this minute; new sign-ins from it get no reply");
     }
     return std::nullopt;
   }
@@ -37,12 +38,14 @@ void FirstSerialNumber(ServerRequest& request, NewAccountPace& pace) {
   const std::string email = request.msg.pop_string();
   request.msg.pop_int32();  // the language code: the servers keep nothing per language
   if (request.connection.counts.signInAsked) {
-    Log::Warning("login server: a second sign-in on " + Who(request) + "; no reply");
+    request.Note(LogLevel::Warning, "second sign-in",
+                 "login server: a second sign-in on " + Who(request) + "; no reply");
     return;
   }
   request.connection.counts.signInAsked = true;
   if (email.empty() || email.size() > kMaxEmailBytes) {
-    Log::Warning("login server: a sign-in without a usable e-mail on " + Who(request) + "; no reply");
+    request.Note(LogLevel::Warning, "unusable e-mail",
+                 "login server: a sign-in without a usable e-mail on " + Who(request) + "; no reply");
     return;
   }
   const std::optional<Account> account = AccountFor(request, pace, email);

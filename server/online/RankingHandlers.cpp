@@ -34,8 +34,9 @@ double BossScore(std::int64_t key) { return std::bit_cast<double>(key); }
 
 bool Registered(ServerRequest& request) {
   if (request.connection.sn != 0) return true;
-  Log::Info("ranking server: a request before registration on connection " +
-            std::to_string(request.connection.id) + "; ignored");
+  request.Note(LogLevel::Info, "unregistered",
+               "ranking server: a request before registration on connection " + std::to_string(request.connection.id) +
+                   "; ignored");
   return false;
 }
 
@@ -73,15 +74,17 @@ void Register(ServerRequest& request) {
   request.msg.pop_int16();  // the purchase weight: not ranked
   ServerFrame reply(Corrow::RANK_FIRST_REQ);
   if (request.connection.sn != 0 && request.connection.sn != sn) {
-    Log::Warning("ranking server: connection " + std::to_string(request.connection.id) + ", registered for account " +
-                 std::to_string(request.connection.sn) + ", asked to register account " + std::to_string(sn) +
-                 "; refused");
+    request.Note(LogLevel::Warning, "registered elsewhere",
+                 "ranking server: connection " + std::to_string(request.connection.id) + ", registered for account " +
+                     std::to_string(request.connection.sn) + ", asked to register account " + std::to_string(sn) +
+                     "; refused");
     reply.push(kRefused);
     request.Reply(reply);
     return;
   }
   if (!request.db.FindAccount(sn) || !request.db.SetNickname(sn, nickname) || !request.db.SetCostume(sn, costume)) {
-    Log::Info("ranking server: registration of unknown account " + std::to_string(sn) + " refused");
+    request.Note(LogLevel::Info, "unknown account",
+                 "ranking server: registration of unknown account " + std::to_string(sn) + " refused");
     reply.push(kRefused);
     request.Reply(reply);
     return;
@@ -100,7 +103,8 @@ void BossScoreSubmit(ServerRequest& request) {
   const double score = request.msg.pop_double();
   if (!Registered(request)) return;
   if (!std::isfinite(score) || score < 0.0) {
-    Log::Info("ranking server: a boss score that is not a finite positive number; ignored");
+    request.Note(LogLevel::Info, "bad boss score",
+                 "ranking server: a boss score that is not a finite positive number; ignored");
     return;
   }
   request.db.SubmitScore(RankingBoard::Boss, request.connection.sn, BossScoreKey(score));
@@ -155,15 +159,17 @@ void ArenaResult(ServerRequest& request) {
   std::memcpy(&bodyLength, buffer.data(), sizeof bodyLength);
   const int start = request.msg.position();
   if (start + kSnapshotBytes > bodyLength + 2) {
-    Log::Info("ranking server: an arena result without a whole snapshot; ignored");
+    request.Note(LogLevel::Info, "short arena result",
+                 "ranking server: an arena result without a whole snapshot; ignored");
     return;
   }
   const std::int32_t sn = request.connection.sn;
   request.db.StoreArenaSnapshot(sn, std::span<const std::uint8_t>(buffer.data() + start, kSnapshotBytes));
   int& offered = request.connection.counts.opponentsOffered;
   if (offered == 0) {
-    Log::Info("ranking server: an arena result on connection " + std::to_string(request.connection.id) +
-              " for no duel it was offered; the rating stays");
+    request.Note(LogLevel::Info, "arena result unasked",
+                 "ranking server: an arena result on connection " + std::to_string(request.connection.id) +
+                     " for no duel it was offered; the rating stays");
     return;
   }
   --offered;

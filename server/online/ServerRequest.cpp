@@ -10,8 +10,9 @@ namespace {
 
 bool Fits(const ServerRequest& request, const ServerFrame& frame) {
   if (frame.whole()) return true;
-  Log::Warning(request.server.name() + " server: reply " + std::to_string(frame.protocol()) + " to connection " +
-               std::to_string(request.connection.id) + " does not fit in one frame; not sent");
+  request.Note(LogLevel::Warning, "reply too long",
+               request.server.name() + " server: reply " + std::to_string(frame.protocol()) + " to connection " +
+                   std::to_string(request.connection.id) + " does not fit in one frame; not sent");
   return false;
 }
 
@@ -23,6 +24,10 @@ void ServerRequest::Reply(const ServerFrame& frame) {
 
 void ServerRequest::Broadcast(const ServerFrame& frame) {
   if (Fits(*this, frame)) server.Broadcast(frame.Packet());
+}
+
+void ServerRequest::Note(LogLevel level, std::string_view kind, const std::string& line) const {
+  server.log().Write(level, kind, line, now);
 }
 
 }  // namespace tv::server

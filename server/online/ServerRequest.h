@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 
+#include "base/Log.h"
 #include "game/net/corrow/CPacket.h"
 #include "server/online/ServerConnection.h"
 #include "server/online/ServerFrame.h"
@@ -27,6 +30,9 @@ struct ServerRequest {
   void Reply(const ServerFrame& frame);
   // Sends `frame` to every open connection of the server, the same way.
   void Broadcast(const ServerFrame& frame);
+  // Writes a line about this request through the server's limiter: a client that repeats what
+  // makes the line makes a few lines a second, not one a frame. `kind` is a fixed name.
+  void Note(LogLevel level, std::string_view kind, const std::string& line) const;
 };
 
 using Handler = std::function<void(ServerRequest& request)>;

@@ -141,6 +141,22 @@ TEST_F(DataServerLogicTest, RecordsOfTheWrongFormOrForUnknownAccountsAreNotStore
   EXPECT_FALSE(db.LatestSaveRecord(ann));
 }
 
+// A client repeating a refused request makes a few log lines, not one a frame.
+TEST_F(DataServerLogicTest, RepeatedRefusalsWriteAFewLinesNotOneAFrame) {
+  tv::LogCapture capture;
+  std::uint64_t id = 0;
+  auto link = Connect(id);
+  for (int i = 0; i < 50; ++i) server.Received(id, Request(Corrow::SAVE_CASH_BUY_REQ, std::int32_t{1}));
+  server.Poll(++now_);
+  const int written = capture.Count("before its first-save request");
+  EXPECT_GE(written, 1);
+  EXPECT_LE(written, 6);
+  // A second later the next refusal says how many were held back.
+  server.Received(id, Request(Corrow::SAVE_CASH_BUY_REQ, std::int32_t{1}));
+  server.Poll(now_ += 2.0);
+  EXPECT_TRUE(capture.Contains("more like it held back"));
+}
+
 // A connection acts for the one account its first-save (or its load, on a device restoring
 // its record) named; nothing on it reaches another account.
 TEST_F(DataServerLogicTest, RequestsActOnlyForTheAccountTheConnectionIsBoundTo) {
