@@ -5,29 +5,11 @@
 #include "engine/core/Random.h"
 #include "game/battle/ArenaRules.h"
 #include "game/battle/PlayerNetWork.h"
-#include "tests/game/battle/BattleWorld.h"
+#include "tests/game/battle/ArenaOpponentWorld.h"
 
 namespace {
 
-class ArenaOpponentTest : public BattleWorld {
- protected:
-  // An opponent object with hit points, set up from `info`, standing at the origin.
-  PlayerNetWork& MakeOpponent(const PVPINFO& info) {
-    tv::GameObject* object = tv::GameObject::Create("Opponent");
-    object->SetTag("Enemy");
-    object->AddComponent<HealthObject>();
-    auto* opponent = object->AddComponent<PlayerNetWork>();
-    opponent->Init(info);
-    return *opponent;
-  }
-  tv::GameObject* Dummy(tv::Vector3 at, double hp = 1000.0) {
-    tv::GameObject* object = tv::GameObject::Create("Dummy");
-    object->SetTag("Player");
-    object->transform().SetPosition(at);
-    object->AddComponent<HealthObject>()->InitHp(hp);
-    return object;
-  }
-};
+class ArenaOpponentTest : public ArenaOpponentWorld {};
 
 TEST_F(ArenaOpponentTest, GeneratedSnapshotRangesAtTheirExtremes) {
   Build(1);
