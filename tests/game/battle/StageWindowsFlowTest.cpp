@@ -54,4 +54,24 @@ TEST_F(StageWindowsFlowTest, TheDemonHuntIsFoughtOnMap199) {
   EXPECT_EQ(maps->Mapobj->name, "199") << "made from \"Map/199\"";
 }
 
+TEST_F(StageWindowsFlowTest, AMiddlePageShowsBothArrows) {
+  Open(4, 0, 20, 0);
+  ASSERT_EQ(Flow().StageList.size(), 3u);
+  Flow().StageMove(true);
+  EXPECT_EQ(Flow().CurrentStageIndex, 1);
+  EXPECT_TRUE(Flow().ArrowBtn[0]->activeSelf()) << "a next page exists";
+  EXPECT_TRUE(Flow().ArrowBtn[1]->activeSelf());
+}
+
+TEST_F(StageWindowsFlowTest, ReopeningTheWindowRefreshesTheSelectedDungeonsButtons) {
+  Open(4, 5, 20, 0);
+  Flow().StageClick(3);
+  ASSERT_FALSE(On(Flow().Buybtnlist[1])) << "no dungeon pass";
+  menu->SetActive(false);
+  ASSERT_TRUE(PlayDataManager::AddSkipTicketCount(1));
+  menu->SetActive(true);
+  EXPECT_EQ(Flow().CurrentSelectIndex, 3);
+  EXPECT_TRUE(On(Flow().Buybtnlist[1])) << "the pass bought meanwhile shows";
+}
+
 }  // namespace
