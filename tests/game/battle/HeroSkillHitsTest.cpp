@@ -13,10 +13,7 @@ class HeroSkillHitsTest : public BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    Start(5);
-    FreezeHero();
-    Director().ClearMap();
-    Step();
+    StartWithoutMonsters(5);
     Hero().transform().SetPosition({0.0f, 0.0f, 0.0f});
     Hero().transform().SetRotation(tv::Quaternion::identity());  // facing +z
     plainDamage = PlainMeleeDamage();
