@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 
 namespace {
-// A script a real source could never answer fails the test that scripted it.
 void FailOnBadScript(const char* message) { ADD_FAILURE() << message; }
 }  // namespace
 
