@@ -1,6 +1,7 @@
 // Pets and monsters: search ranges, the pet's skill every 10 s, its area hit's three targets,
 // the pet slots, a monster that keeps the hero it found, the damage of a pet's hit by kind and
-// level, a new target straight after a kill, and a target given up once out of reach.
+// level, its walk to a target, a new target straight after a kill, and a target given up once
+// out of reach.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -178,6 +179,18 @@ TEST_F(PetTest, APetDropsAMonsterBeyondSixAndTakesANearerOneAtItsNextSearch) {
   first->transform().SetPosition({10.0f, 0.0f, 6.0f});
   RunSeconds(1.0);
   EXPECT_FALSE(pet->target) << "nothing within six";
+}
+
+TEST_F(PetTest, APetWalksToItsTargetUntilInReach) {
+  PetAI* pet = MakePet(2, {10.0f, 0.0f, 0.0f});
+  tv::GameObject* monster = Tough({10.0f, 0.0f, 4.0f});
+  RunSeconds(1.05);
+  ASSERT_EQ(pet->target.Get(), monster);
+  EXPECT_FALSE(pet->m_Nav->isStopped);
+  EXPECT_EQ(pet->m_Nav->destination(), monster->transform().position());
+  RunSeconds(3.0);
+  EXPECT_LT(tv::Vector3::Distance(pet->transform().position(), monster->transform().position()), 0.7f);
+  EXPECT_TRUE(pet->m_Nav->isStopped) << "stops within reach";
 }
 
 }  // namespace
