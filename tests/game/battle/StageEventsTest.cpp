@@ -1,5 +1,6 @@
-// What the stage shows and does as a fight changes: the boss fight's banner and refilled hero,
-// the soul tower's own boss, and the hero's hit points held within a refreshed maximum.
+// What the stage shows and does as a fight changes: the boss fight's banner, refilled hero and
+// timer, the camera on the hero's pelvis, the soul tower's own boss, and the hero's hit points
+// held within a refreshed maximum.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,6 +29,23 @@ TEST_F(StageEventsTest, TheBossFightOpensWithItsBannerAndAHeroAtFullHitPoints) {
   EXPECT_TRUE(Shown(StageEventUI::current->BossStageWindow));
   EXPECT_EQ(HeroHealth().GetCurrentHp(), HeroHealth().GetMaxHp());
   EXPECT_GT(HeroHealth().GetMaxHp(), 1.0);
+}
+
+TEST_F(StageEventsTest, TheBossTimerGoesAwayWhenTheBossFalls) {
+  for (int kill = 1; kill <= 10; ++kill) Hud().AddKill();
+  tv::Input::Click(*Hud().BossButton->GetComponent<tv::Button>());
+  ASSERT_TRUE(Shown(Hud().BossTimerObj));
+  ASSERT_EQ(Director().SpawnObjectList.size(), 1u);
+  Health(Director().SpawnObjectList[0].Get()).OnDamage(1e300);
+  Step();
+  EXPECT_FALSE(Shown(Hud().BossTimerObj));
+}
+
+TEST_F(StageEventsTest, TheCameraFollowsTheHerosPelvis) {
+  const tv::GameObject* followed = CamFollow::current->Pelvistarget.Get();
+  ASSERT_NE(followed, nullptr);
+  EXPECT_EQ(followed->name, "RigPelvis");
+  EXPECT_EQ(followed->parent(), Hero().CurrentSkin.Get());
 }
 
 TEST_F(StageEventsTest, TheSoulTowerFightsItsOwnBossAtTheStep) {
