@@ -15,10 +15,12 @@ function(tv_add_library name)
   endif()
 endfunction()
 
-# The test programs' shared main (tests/support/TestMain.cpp): keeps the web clock on loopback.
+# The test programs' shared main (tests/support/TestMain.cpp): keeps the web clock on loopback and
+# makes a broken random script fail its test.
 set(TOLVARIN_TEST_CLOCK_URL "http://127.0.0.1:9/")
 add_library(tv_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestMain.cpp)
-target_link_libraries(tv_test_main PUBLIC GTest::gmock GTest::gtest Threads::Threads)
+target_include_directories(tv_test_main PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tv_test_main PUBLIC GTest::gmock GTest::gtest Threads::Threads tv_core)
 
 # tv_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...]): one GoogleTest program, each test a ctest case.
 # Every test runs under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/test). Label

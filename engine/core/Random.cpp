@@ -1,6 +1,10 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace tv {
 
@@ -18,6 +22,18 @@ float SeededRandom::RangeFloat(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * t;
 }
 
+namespace {
+void AbortOnBadScript(const char* message) {
+  std::fprintf(stderr, "%s\n", message);
+  std::abort();
+}
+ScriptedRandom::BadScriptHandler g_badScript = &AbortOnBadScript;
+}  // namespace
+
+void ScriptedRandom::SetBadScriptHandler(BadScriptHandler handler) {
+  g_badScript = handler ? handler : &AbortOnBadScript;
+}
+
 int ScriptedRandom::RangeInt(int minInclusive, int maxExclusive) {
   ++intDraws;
   if (ints_.empty()) {
@@ -26,8 +42,14 @@ int ScriptedRandom::RangeInt(int minInclusive, int maxExclusive) {
   }
   const int v = ints_.front();
   ints_.pop_front();
-  if (maxExclusive <= minInclusive) return minInclusive;
-  return std::clamp(v, minInclusive, maxExclusive - 1);
+  const int top = maxExclusive <= minInclusive ? minInclusive : maxExclusive - 1;
+  if (v < minInclusive || v > top) {
+    const std::string message = "scripted int " + std::to_string(v) + " is outside the asked range [" +
+                                std::to_string(minInclusive) + ", " + std::to_string(maxExclusive) + ")";
+    g_badScript(message.c_str());
+    return std::clamp(v, minInclusive, top);
+  }
+  return v;
 }
 
 float ScriptedRandom::RangeFloat(float minInclusive, float maxInclusive) {
@@ -38,8 +60,14 @@ float ScriptedRandom::RangeFloat(float minInclusive, float maxInclusive) {
   }
   const float v = floats_.front();
   floats_.pop_front();
-  if (maxInclusive <= minInclusive) return minInclusive;
-  return std::clamp(v, minInclusive, maxInclusive);
+  const float top = maxInclusive <= minInclusive ? minInclusive : maxInclusive;
+  if (std::isnan(v) || v < minInclusive || v > top) {
+    const std::string message = "scripted float " + std::to_string(v) + " is outside the asked range [" +
+                                std::to_string(minInclusive) + ", " + std::to_string(maxInclusive) + "]";
+    g_badScript(message.c_str());
+    return std::isnan(v) ? minInclusive : std::clamp(v, minInclusive, top);
+  }
+  return v;
 }
 
 namespace Random {

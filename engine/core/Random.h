@@ -28,9 +28,16 @@ class SeededRandom final : public RandomSource {
 };
 
 // Answers from scripted queues, for tests that must pin every draw. When a queue runs dry it
-// answers the lower bound and counts the miss. Scripted values are clamped into the asked range.
+// answers the lower bound and counts the miss. A scripted value outside the asked range is a
+// broken script (a real source could never answer it, and clamping it would hide a wrong bound):
+// it goes to the bad-script handler and the nearest value in range is answered instead.
 class ScriptedRandom final : public RandomSource {
  public:
+  // Told what went wrong; by default it prints that and aborts. Test mains make it a failure of
+  // the running test.
+  using BadScriptHandler = void (*)(const char* message);
+  static void SetBadScriptHandler(BadScriptHandler handler);
+
   void PushInt(int v) { ints_.push_back(v); }
   void PushFloat(float v) { floats_.push_back(v); }
   int RangeInt(int minInclusive, int maxExclusive) override;

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
@@ -174,12 +175,54 @@ TEST(RandomSource, RangesAndScripts) {
   EXPECT_TRUE(sawTop && sawBottom);
   EXPECT_EQ(seeded.RangeInt(5, 5), 5);
   tv::ScriptedRandom scripted;
-  scripted.PushInt(99);
-  scripted.PushFloat(0.25f);
+  scripted.PushInt(9);
+  scripted.PushFloat(1.0f);
   tv::Random::SetSource(&scripted);
-  EXPECT_EQ(tv::Random::Range(0, 10), 9);  // clamped into the range
-  EXPECT_FLOAT_EQ(tv::Random::Range(0.0f, 1.0f), 0.25f);
+  EXPECT_EQ(tv::Random::Range(0, 10), 9);  // the top of a range can be scripted
+  EXPECT_FLOAT_EQ(tv::Random::Range(0.0f, 1.0f), 1.0f);
   EXPECT_EQ(tv::Random::Range(3, 10), 3);  // dry queue answers the lower bound
   EXPECT_EQ(scripted.misses, 1);
   tv::Random::SetSource(nullptr);
+}
+
+// A script no real source could answer is a broken test, not a value to bend into range.
+TEST(RandomSource, AScriptedValueOutsideTheAskedRangeFailsTheTest) {
+  struct Case {
+    const char* name;
+    void (*script)(tv::ScriptedRandom&);
+    void (*draw)(tv::ScriptedRandom&);
+  };
+  const Case cases[] = {
+      {"int at the excluded top", [](tv::ScriptedRandom& s) { s.PushInt(10); },
+       [](tv::ScriptedRandom& s) { s.RangeInt(0, 10); }},
+      {"int below the bottom", [](tv::ScriptedRandom& s) { s.PushInt(-1); },
+       [](tv::ScriptedRandom& s) { s.RangeInt(0, 10); }},
+      {"int other than the bound of an empty range", [](tv::ScriptedRandom& s) { s.PushInt(6); },
+       [](tv::ScriptedRandom& s) { s.RangeInt(5, 5); }},
+      {"float above the top", [](tv::ScriptedRandom& s) { s.PushFloat(1.01f); },
+       [](tv::ScriptedRandom& s) { s.RangeFloat(0.0f, 1.0f); }},
+      {"float below the bottom", [](tv::ScriptedRandom& s) { s.PushFloat(0.4f); },
+       [](tv::ScriptedRandom& s) { s.RangeFloat(0.5f, 0.9f); }},
+  };
+  for (const Case& c : cases) {
+    tv::ScriptedRandom scripted;
+    c.script(scripted);
+    ::testing::TestPartResultArray failures;
+    {
+      ::testing::ScopedFakeTestPartResultReporter catcher(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      c.draw(scripted);
+    }
+    EXPECT_EQ(failures.size(), 1) << c.name;
+  }
+  // The ends of a range are fine.
+  tv::ScriptedRandom scripted;
+  scripted.PushInt(0);
+  scripted.PushInt(9);
+  scripted.PushFloat(0.5f);
+  scripted.PushFloat(0.9f);
+  EXPECT_EQ(scripted.RangeInt(0, 10), 0);
+  EXPECT_EQ(scripted.RangeInt(0, 10), 9);
+  EXPECT_EQ(scripted.RangeFloat(0.5f, 0.9f), 0.5f);
+  EXPECT_EQ(scripted.RangeFloat(0.5f, 0.9f), 0.9f);
 }

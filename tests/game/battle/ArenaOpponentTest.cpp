@@ -5,56 +5,45 @@
 #include "engine/core/Random.h"
 #include "game/battle/ArenaRules.h"
 #include "game/battle/PlayerNetWork.h"
-#include "tests/game/battle/BattleWorld.h"
+#include "tests/game/battle/ArenaOpponentWorld.h"
 
 namespace {
 
-class ArenaOpponentTest : public BattleWorld {
- protected:
-  // An opponent object with hit points, set up from `info`, standing at the origin.
-  PlayerNetWork& MakeOpponent(const PVPINFO& info) {
-    tv::GameObject* object = tv::GameObject::Create("Opponent");
-    object->SetTag("Enemy");
-    object->AddComponent<HealthObject>();
-    auto* opponent = object->AddComponent<PlayerNetWork>();
-    opponent->Init(info);
-    return *opponent;
-  }
-  tv::GameObject* Dummy(tv::Vector3 at, double hp = 1000.0) {
-    tv::GameObject* object = tv::GameObject::Create("Dummy");
-    object->SetTag("Player");
-    object->transform().SetPosition(at);
-    object->AddComponent<HealthObject>()->InitHp(hp);
-    return object;
-  }
-};
+class ArenaOpponentTest : public ArenaOpponentWorld {};
 
 TEST_F(ArenaOpponentTest, GeneratedSnapshotRangesAtTheirExtremes) {
   Build(1);
   struct Case {
     int weaponSlot;
-    int offsetDraw;  // scripted for both offsets, clamped into the range
-    float factorDraw;  // scripted for every factor
+    bool intsAtTop;    // every integer draw at the top of its range, else at the bottom
+    bool floatsAtTop;  // every factor likewise
     int weapon;
     int skin;
     int level;
     double hpFactor, damageFactor, chanceFactor;
   };
   const Case cases[] = {
-      {26, -100, -100.0f, 23, 0, 1, 0.6, 0.6, 0.5},
-      {26, 100, 100.0f, 27, 6, 3, 10.0, 3.0, 2.0},
-      {0, -100, 0.0f, 0, 0, 1, 0.6, 0.6, 0.5},
-      {0, 100, 0.0f, 1, 6, 3, 0.6, 0.6, 0.5},
+      {26, false, false, 23, 0, 1, 0.6, 0.6, 0.5},
+      {26, true, true, 27, 6, 3, 10.0, 3.0, 2.0},
+      {0, false, false, 0, 0, 1, 0.6, 0.6, 0.5},
+      {0, true, false, 1, 6, 3, 0.6, 0.6, 0.5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.weaponSlot * 1000 + c.offsetDraw);
+    SCOPED_TRACE(c.weaponSlot * 10 + (c.intsAtTop ? 1 : 0));
     data->SetEquipSlot(0, c.weaponSlot);
     data->SetEquipSlot(1, c.weaponSlot);
     const PVPINFO own = arena::OwnHeroSnapshot();
     tv::ScriptedRandom script;
     tv::Random::SetSource(&script);
-    for (int i = 0; i < 3 + 2 * arena::kSkillSwaps + 4; ++i) script.PushInt(c.offsetDraw);
-    for (int i = 0; i < 8; ++i) script.PushFloat(c.factorDraw);
+    // Weapon and shield offsets in -3..1, the costume in 0..6, 50 swaps of two positions in
+    // 0..18, four skill levels in 1..3.
+    for (int i = 0; i < 2; ++i) script.PushInt(c.intsAtTop ? 1 : -3);
+    script.PushInt(c.intsAtTop ? 6 : 0);
+    for (int i = 0; i < 2 * 50; ++i) script.PushInt(c.intsAtTop ? 18 : 0);
+    for (int i = 0; i < 4; ++i) script.PushInt(c.intsAtTop ? 3 : 1);
+    script.PushFloat(c.floatsAtTop ? 10.0f : 0.6f);
+    script.PushFloat(c.floatsAtTop ? 3.0f : 0.6f);
+    for (int i = 0; i < 6; ++i) script.PushFloat(c.floatsAtTop ? 2.0f : 0.5f);
     const PVPINFO info = arena::GeneratedSnapshot();
     tv::Random::SetSource(&seeded);
     EXPECT_EQ(script.misses, 0) << "every draw was scripted";

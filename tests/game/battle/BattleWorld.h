@@ -90,6 +90,13 @@ class BattleWorld : public ::testing::Test {
   }
   void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 64.0 + 0.5)); }
 
+  // Start, with the hero frozen and the map cleared: the test places every monster itself.
+  void StartWithoutMonsters(int stageLevel) {
+    Start(stageLevel);
+    FreezeHero();
+    ObjectSpawner::current->ClearMap();
+    Step();
+  }
   // The hero stands still and strikes nothing, so a test decides every hit itself.
   static void FreezeHero() {
     if (Playermovement::current) Playermovement::current->SetEnabled(false);

@@ -61,9 +61,11 @@ TEST_F(HeroTest, MeleeHitStrikesTheTargetAndUpToTwoOthersWithinOneUnitOfIt) {
   tv::GameObject* beyond = Monster(1, 1, {-1.01f, 0.0f, 0.5f});
   tv::GameObject* third = Monster(1, 1, {0.0f, 0.0f, 1.2f});
   for (auto* m : {before1, target, atOne, beyond, third}) Health(m).InitHp(1e6);
-  // Every roll draws 1: no critical or piercing hit, so each hit is the plain damage.
+  // Each strike draws its critical and piercing rolls, then its number's lift and drift. Every
+  // roll draws 1: no critical or piercing hit, so each hit is the plain damage.
   tv::ScriptedRandom plain;
-  for (int i = 0; i < 100; ++i) plain.PushFloat(1.0f);
+  for (int strike = 0; strike < 25; ++strike)
+    for (float draw : {1.0f, 1.0f, 0.5f, 0.0f}) plain.PushFloat(draw);
   tv::Random::SetSource(&plain);
   Hero().target = target->handle();
   Hero().OnAttack();

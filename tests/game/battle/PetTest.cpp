@@ -1,7 +1,12 @@
 // Pets and monsters: search ranges, the pet's skill every 10 s, its area hit's three targets,
-// the pet slots, and a monster that keeps the hero it found.
+// the pet slots, a monster that keeps the hero it found, the damage of a pet's hit by kind and
+// level, its walk to a target, a new target straight after a kill, and a target given up once
+// out of reach.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/battle/DamageText.h"
 #include "game/battle/PetAI.h"
 #include "tests/game/battle/BattleWorld.h"
 
@@ -11,10 +16,7 @@ class PetTest : public BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    Start(5);
-    FreezeHero();
-    Director().ClearMap();
-    Step();
+    StartWithoutMonsters(5);
   }
   PetAI* MakePet(int index, tv::Vector3 at) {
     PlayDataManager::SetEquipPet(0, index);
@@ -22,6 +24,17 @@ class PetTest : public BattleWorld {
     tv::GameObject* pet = PetManager::current->PetList[0].Get();
     pet->transform().SetPosition(at);
     return pet->GetComponent<PetAI>();
+  }
+  // The pet of kind `index` in slot 0 at `at`: it searches and turns but does not walk.
+  PetAI* StandingPet(int index, tv::Vector3 at) {
+    PetAI* pet = MakePet(index, at);
+    pet->m_Nav->SetEnabled(false);
+    return pet;
+  }
+  tv::GameObject* Tough(tv::Vector3 at, double hp = 1e12) {
+    tv::GameObject* m = Monster(1, 1, at);
+    Health(m).InitHp(hp);
+    return m;
   }
 };
 
@@ -94,6 +107,90 @@ TEST_F(PetTest, PetSpawnMatchesTheSlotsAndReplacesEveryPet) {
 
   PetManager::current->PetReset();
   for (const auto& slot : PetManager::current->PetList) EXPECT_FALSE(slot);
+}
+
+TEST_F(PetTest, AHitDealsFiveTimesTheHerosBaseDamageTimesTheKindAndLevelFactor) {
+  // factor: p = kind + 1, p + p x 0.3 x level, then x 1 up to p 12, x 1.5 to 16, x 2 to 20,
+  // x 4 to 24 and x 8 beyond.
+  struct Case {
+    int kind;
+    int level;
+    double factor;
+  };
+  const Case cases[] = {
+      {0, 1, 1.3},  {11, 1, 15.6}, {12, 2, 31.2},  {15, 0, 24.0},
+      {16, 1, 44.2}, {20, 0, 84.0}, {24, 3, 380.0}, {27, 1, 291.2},
+  };
+  const double base = data->GetTotalState(POWERTYPE::BASEDAM_HERO);
+  ASSERT_GT(base, 0.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SecurityPrefs::SetInt("PetLv" + std::to_string(c.kind), c.level);
+    PetAI* pet = StandingPet(c.kind, {10.0f, 0.0f, 0.0f});
+    tv::GameObject* monster = Tough({10.3f, 0.0f, 0.0f});
+    pet->target = monster->handle();
+    pet->OnAttack();
+    EXPECT_NEAR(1e12 - Health(monster).GetCurrentHp(), base * 5.0 * c.factor, 1e-3);
+    tv::Destroy(monster);
+    Step();
+  }
+}
+
+TEST_F(PetTest, MeleeNumbersAreSmallAndSkillNumbersNormalSized) {
+  PetAI* pet = StandingPet(2, {10.0f, 0.0f, 0.0f});
+  tv::GameObject* struck = Tough({10.3f, 0.0f, 0.0f});
+  tv::GameObject* area = Tough({20.0f, 0.0f, 0.0f});
+  pet->target = struck->handle();
+  pet->OnAttack();
+  pet->transform().SetPosition({20.0f, 0.0f, 0.5f});
+  pet->OnMeDistAttack();
+  float meleeSize = 0.0f, skillSize = 0.0f;
+  for (tv::GameObject* child : canvas->children()) {
+    if (auto* number = child->GetComponent<DamageText>()) {
+      if (number->Createpoint.Get() == struck) meleeSize = number->txt->fontSize;
+      if (number->Createpoint.Get() == area) skillSize = number->txt->fontSize;
+    }
+  }
+  ASSERT_GT(skillSize, 0.0f);
+  EXPECT_FLOAT_EQ(meleeSize, skillSize * 0.6f);
+}
+
+TEST_F(PetTest, AKillTurnsThePetToTheNextMonsterAtOnce) {
+  PetAI* pet = StandingPet(2, {10.0f, 0.0f, 0.0f});
+  tv::GameObject* weak = Tough({10.3f, 0.0f, 0.0f}, 1.0);
+  tv::GameObject* next = Tough({13.0f, 0.0f, 0.0f});
+  pet->target = weak->handle();
+  pet->OnAttack();
+  EXPECT_TRUE(weak->CompareTag("Die"));
+  EXPECT_EQ(pet->target.Get(), next) << "searched again without waiting for its next search";
+}
+
+TEST_F(PetTest, APetDropsAMonsterBeyondSixAndTakesANearerOneAtItsNextSearch) {
+  PetAI* pet = StandingPet(2, {10.0f, 0.0f, 0.0f});
+  tv::GameObject* first = Tough({10.0f, 0.0f, 5.0f});
+  RunSeconds(1.05);
+  ASSERT_EQ(pet->target.Get(), first);
+
+  tv::GameObject* nearer = Tough({10.0f, 0.0f, -2.0f});
+  RunSeconds(1.0);
+  EXPECT_EQ(pet->target.Get(), nearer) << "the search runs every second, target or not";
+
+  nearer->transform().SetPosition({10.0f, 0.0f, -6.5f});
+  first->transform().SetPosition({10.0f, 0.0f, 6.0f});
+  RunSeconds(1.0);
+  EXPECT_FALSE(pet->target) << "nothing within six";
+}
+
+TEST_F(PetTest, APetWalksToItsTargetUntilInReach) {
+  PetAI* pet = MakePet(2, {10.0f, 0.0f, 0.0f});
+  tv::GameObject* monster = Tough({10.0f, 0.0f, 4.0f});
+  RunSeconds(1.05);
+  ASSERT_EQ(pet->target.Get(), monster);
+  EXPECT_FALSE(pet->m_Nav->isStopped);
+  EXPECT_EQ(pet->m_Nav->destination(), monster->transform().position());
+  RunSeconds(3.0);
+  EXPECT_LT(tv::Vector3::Distance(pet->transform().position(), monster->transform().position()), 0.7f);
+  EXPECT_TRUE(pet->m_Nav->isStopped) << "stops within reach";
 }
 
 }  // namespace

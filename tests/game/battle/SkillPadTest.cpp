@@ -27,6 +27,7 @@ TEST(SlotSwapRule, EquipsSwapsOrTakesOff) {
       {{3, 7, -1, 5}, 9, 2, {3, 7, 9, 5}},      // held nowhere, empty slot: put there
       {{3, 7, -1, 5}, 9, 3, {3, 7, -1, 9}},     // held nowhere: replaces what the slot held
       {{3, -1, -1, 5}, 5, 1, {3, 5, -1, -1}},   // swapped with an empty slot
+      {{3, 7, -1, 5}, 3, 2, {-1, 7, 3, 5}},     // held in the first slot: moved, never doubled
       {{3, 7, -1, 5}, 7, 4, {3, 7, -1, 5}},     // no such slot: unchanged
   };
   for (const Case& c : cases) EXPECT_EQ(SlotsAfterEquip(c.before, c.chosen, c.tapped), c.after);

@@ -23,8 +23,8 @@ namespace {
 
 using PDM = PlayDataManager;
 
-// Every draw of a test is scripted; a scripted value outside the asked range is clamped into it,
-// so a value past a bound shows where the bound lies.
+// Every draw of a test is scripted, each within the range the code asks for (a value outside it
+// fails the test), so the ends of every range are pinned.
 class ScriptedDraws {
  public:
   explicit ScriptedDraws(const std::vector<int>& ints, const std::vector<float>& floats = {}) {
@@ -80,32 +80,32 @@ TEST_P(SegmentDrawTest, DrawsTheKindAndIndexForTheLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, SegmentDrawTest,
     ::testing::Values(
-        SegmentDraw{"Level0EquipmentTop", 0, {60, 1, 50, 99}, 1, 2, true},
-        SegmentDraw{"Level0EquipmentBottom", 0, {99, 0, 99, -5}, 0, 1, true},
+        SegmentDraw{"Level0EquipmentTop", 0, {60, 1, 50, 2}, 1, 2, true},
+        SegmentDraw{"Level0EquipmentBottom", 0, {99, 0, 99, 1}, 0, 1, true},
         SegmentDraw{"Level0AmuletFrom21To50", 0, {21, 15, 1}, 2, 1, true},
         SegmentDraw{"Level0AmuletAt50", 0, {50, 15, 2}, 2, 2, true},
-        SegmentDraw{"Level0PetAt20", 0, {20, 4, 50, 9}, 4, 0, true},
-        SegmentDraw{"Level0Skill", 0, {0, 3, 50, 9}, 3, 1, true},
-        SegmentDraw{"Level5EquipmentBottom", 5, {60, 0, 99, 0}, 0, 3, true},
-        SegmentDraw{"Level5EquipmentTop", 5, {60, 0, 99, 99}, 0, 7, true},
-        SegmentDraw{"Level40DrawsAsLevel20Bottom", 40, {51, 0, 99, 0}, 0, 11, true},
-        SegmentDraw{"Level40DrawsAsLevel20Top", 40, {51, 1, 99, 99}, 1, 22, true},
+        SegmentDraw{"Level0PetAt20", 0, {20, 4, 50, 0}, 4, 0, true},
+        SegmentDraw{"Level0Skill", 0, {0, 3, 50, 1}, 3, 1, true},
+        SegmentDraw{"Level5EquipmentBottom", 5, {60, 0, 99, 3}, 0, 3, true},
+        SegmentDraw{"Level5EquipmentTop", 5, {60, 0, 99, 7}, 0, 7, true},
+        SegmentDraw{"Level40DrawsAsLevel20Bottom", 40, {51, 0, 99, 11}, 0, 11, true},
+        SegmentDraw{"Level40DrawsAsLevel20Top", 40, {51, 1, 99, 22}, 1, 22, true},
         SegmentDraw{"Level40PetBelow20", 40, {0, 4, 99, 19}, 4, 19, true},
-        SegmentDraw{"Level40PetAt20DrawsAgain", 40, {0, 4, 99, 20, 99}, 4, 23, true},
-        SegmentDraw{"Level40PetLowest", 40, {0, 4, 99, 0}, 4, 10, true},
-        SegmentDraw{"Level20SkillAt20DrawsAgain", 20, {0, 3, 99, 20, 0}, 3, 15, true},
-        SegmentDraw{"Level20SkillAt21DrawsAgain", 20, {0, 3, 99, 21, 99}, 3, 19, true},
+        SegmentDraw{"Level40PetAt20DrawsAgain", 40, {0, 4, 99, 20, 23}, 4, 23, true},
+        SegmentDraw{"Level40PetLowest", 40, {0, 4, 99, 10}, 4, 10, true},
+        SegmentDraw{"Level20SkillAt20DrawsAgain", 20, {0, 3, 99, 20, 15}, 3, 15, true},
+        SegmentDraw{"Level20SkillAt21DrawsAgain", 20, {0, 3, 99, 21, 19}, 3, 19, true},
         SegmentDraw{"Level20SkillAt19Stays", 20, {0, 3, 99, 19}, 3, 19, true},
-        SegmentDraw{"NegativeLevelDrawsAsLevel0", -5, {60, 1, 99, 9}, 1, 2, true},
-        SegmentDraw{"RareEquipmentWinsOn1000", 3, {70, 0, 14, 99, 1000}, 0, 23, true},
-        SegmentDraw{"RareEquipmentExcludedOtherwise", 3, {70, 0, 0, 0, 999}, 0, 15, false},
-        SegmentDraw{"RarePet", 3, {0, 4, 14, 99, 0}, 4, 23, false},
-        SegmentDraw{"RareSkill", 3, {0, 3, 14, 99, 1000}, 3, 19, true}));
+        SegmentDraw{"NegativeLevelDrawsAsLevel0", -5, {60, 1, 99, 2}, 1, 2, true},
+        SegmentDraw{"RareEquipmentWinsOn1000", 3, {70, 0, 14, 23, 1000}, 0, 23, true},
+        SegmentDraw{"RareEquipmentExcludedOtherwise", 3, {70, 0, 0, 15, 999}, 0, 15, false},
+        SegmentDraw{"RarePet", 3, {0, 4, 14, 23, 0}, 4, 23, false},
+        SegmentDraw{"RareSkill", 3, {0, 3, 14, 19, 1000}, 3, 19, true}));
 
 // One wheel's draws: a segment that can win (non-rare equipment 1 of type 0) or one that cannot
 // (rare equipment 15 without the 1000).
 std::vector<int> WinningSegment() { return {60, 0, 99, 1}; }
-std::vector<int> ExcludedSegment() { return {60, 0, 0, 0, 0}; }
+std::vector<int> ExcludedSegment() { return {60, 0, 0, 15, 0}; }
 void Append(std::vector<int>& to, const std::vector<int>& draws) { to.insert(to.end(), draws.begin(), draws.end()); }
 
 TEST_F(RouletteTest, OneNonRareSegmentAmongSevenExcludedAlwaysWins) {
