@@ -21,7 +21,8 @@ tv::Button* ShownButton(const char* name) {
 
 Player::Player(std::uint64_t seed)
     : random_(seed),
-      windowHabits_{[this](double now) { return quest_.Tick(now); },
+      windowHabits_{[this](double now) { return name_.Tick(now); },
+                    [this](double now) { return quest_.Tick(now); },
                     [this](double now) { return growth_.Tick(now); },
                     [this](double now) { return stageSelect_.Tick(now); },
                     [this](double now) { return equip_.Tick(now); },

@@ -9,7 +9,8 @@
 // for and closes result windows (StageSelectHabit); it wears the best item it owns of each type
 // and puts owned skills on empty pad slots (EquipHabit); it buys boxes with its gems, claims
 // mission-pass tiers and watches the buff ad (ShopHabit); it fights an arena duel when it holds
-// a duel ticket (ArenaHabit).
+// a duel ticket (ArenaHabit); it registers a nickname when the window asks for one, and greets
+// in the chat once with it (NameHabit).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "app/AutoSkillHabit.h"
 #include "app/EquipHabit.h"
 #include "app/GrowthHabit.h"
+#include "app/NameHabit.h"
 #include "app/QuestHabit.h"
 #include "app/ShopHabit.h"
 #include "app/StageSelectHabit.h"
@@ -52,6 +54,7 @@ class Player {
   EquipHabit equip_{random_};
   ShopHabit shop_{random_};
   ArenaHabit arena_{random_};
+  NameHabit name_{random_};
   // The habits that work in the windows, in the order they get their turn; each tells whether
   // it still has its hands in them.
   std::vector<std::function<bool(double)>> windowHabits_;

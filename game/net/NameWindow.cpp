@@ -16,7 +16,8 @@ void NameWindow::Awake() {
 void NameWindow::OnOpenClick() {
   const tv::InputField* input = nameinput.Get();
   const std::string typed = input ? input->text() : std::string();
-  if (tv::Text* question = CompMsg.Get()) question->text = "[" + typed + "]" + ShellMsg(kConfirmMsg);
+  // The question shows the name as typed, markup characters included.
+  if (tv::Text* question = CompMsg.Get()) question->text = "[" + tv::EscapeMarkup(typed) + "]" + ShellMsg(kConfirmMsg);
   if (tv::GameObject* panel = CompObj.Get()) panel->SetActive(true);
 }
 
