@@ -27,6 +27,8 @@ void NameWindow::OnClick() {
   PlayDataManager::SetUserName(input ? input->text() : std::string());
   gameObject().SetActive(false);
   // With a name the chat input can show, and the chat server learns the new name.
-  if (ChattingManager* chat = ChattingManager::current.Get()) chat->SendTestActive();
-  if (ChatServer* client = ChatServer::current.Get()) client->CHAT_STARTINFO_REQ_SEND();
+  if (ChattingManager* chat = ChattingManager::current.Get()) {
+    chat->SendTestActive();
+    if (ChatServer* client = ChatServer::current.Get()) client->CHAT_STARTINFO_REQ_SEND();
+  }
 }
