@@ -143,15 +143,6 @@ class SaveRecordWireTest : public ::testing::Test {
   }
   ~SaveRecordWireTest() override { ServerMain::UseNetwork(nullptr); }
 
-  RecordingData* MakeClient(bool loadOnly) {
-    tv::GameObject* object = tv::GameObject::Create("DataServer");
-    object->SetActive(false);
-    auto* client = object->AddComponent<RecordingData>();
-    if (loadOnly) client->ServerLoaddata();
-    object->SetActive(true);
-    return client;
-  }
-
   rewardtest::World world;
   nettest::FakeNetwork network;
   LobbyMsg* box = nullptr;
@@ -175,7 +166,7 @@ TEST_F(SaveRecordWireTest, TheRecordCarriesEveryKeyInItsPlaceAndWidth) {
   SecurityPrefs::SetLong("ShopHave", kShopFlags);
   for (size_t k = 0; k < shortKeys.size(); ++k) SecurityPrefs::SetInt(shortKeys[k], ShortValue(shortKeys[k], static_cast<int>(k)));
 
-  RecordingData* client = MakeClient(false);
+  RecordingData* client = nettest::MakeRecordingData(false);
   client->on_connected();
   client->SAVE_USERDATA_REQ_SEND();
   const std::vector<nettest::SentFrame> records = client->Of(Corrow::SAVE_USERDATA_REQ);
@@ -225,7 +216,7 @@ TEST_F(SaveRecordWireTest, TheLoadReplyPutsEveryFieldUnderItsKey) {
   for (size_t k = 0; k < shortKeys.size(); ++k) wire.Put(ShortValue(shortKeys[k], static_cast<int>(k)));
   ASSERT_EQ(wire.at(), 875 + static_cast<int>(kName.size()));
 
-  RecordingData* client = MakeClient(true);
+  RecordingData* client = nettest::MakeRecordingData(true);
   client->on_connected();
   Corrow::CPacket reply(wire.Finish(), nullptr);
   client->on_recv(reply);
