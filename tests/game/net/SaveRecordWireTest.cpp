@@ -13,6 +13,7 @@
 #include "game/shell/LobbyMsg.h"
 #include "game/shell/SceneLoader.h"
 #include "game/state/SecurityPrefs.h"
+#include "platform/prefs/PrefStore.h"
 #include "tests/game/meta/RewardTestWorld.h"
 #include "tests/game/net/FakeNetwork.h"
 #include "tests/game/net/RecordingClients.h"
@@ -62,6 +63,18 @@ std::vector<std::string> ShortKeysOnTheWire() {
   keys.push_back("cashbuy");
   keys.push_back("SkinLv8");
   return keys;
+}
+
+// What an absent key of the 16-bit fields reads as: not owned for the states, level 1, a full
+// energy of 20 and the first day of the month; counts and levels that start at 0 otherwise.
+int ShortDefault(const std::string& key) {
+  const auto starts = [&](const char* prefix) { return key.rfind(prefix, 0) == 0; };
+  if (key == "Energy") return 20;
+  if (key == "ToDayVal") return 1;
+  if (starts("GoldStateLevel") || starts("RedGemStateLevel") || starts("ItemLv") || starts("SkillLv") || starts("PetLv"))
+    return 1;
+  if (starts("Item") || starts("Skill") || starts("Pet")) return -1;
+  return 0;
 }
 
 // A value of its own for each 16-bit field; the day of the month stays a day.
@@ -192,6 +205,52 @@ TEST_F(SaveRecordWireTest, TheRecordCarriesEveryKeyInItsPlaceAndWidth) {
   for (size_t k = 0; k < shortKeys.size(); ++k)
     EXPECT_EQ(wire.Take<std::int16_t>(), ShortValue(shortKeys[k], static_cast<int>(k))) << shortKeys[k];
   EXPECT_EQ(wire.at(), records[0].size) << "nothing after the last field";
+}
+
+TEST_F(SaveRecordWireTest, KeysNeverWrittenTravelAsTheirDefaults) {
+  // A player who owns the first sword and nothing else, not even the other starting values.
+  tv::Prefs().DeleteAll();
+  PDM::SetSN(kSn);
+  SecurityPrefs::SetInt("Item0_1", 1);
+  RecordingData* client = nettest::MakeRecordingData(false);
+  client->on_connected();
+  client->SAVE_USERDATA_REQ_SEND();
+  const std::vector<nettest::SentFrame> records = client->Of(Corrow::SAVE_USERDATA_REQ);
+  ASSERT_EQ(records.size(), 1u);
+  WireReader wire(records[0].buffer);
+  wire.Take<std::uint16_t>();
+  wire.Take<std::int16_t>();
+  EXPECT_EQ(wire.Take<std::int16_t>(), 0) << "save version";
+  EXPECT_EQ(wire.TakeString(), "?");
+  EXPECT_EQ(wire.Take<std::int32_t>(), kSn);
+  EXPECT_EQ(wire.Take<std::int32_t>(), 0) << "gems";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(wire.Take<double>(), 0.0) << kCurrencyKeys[i];
+  const std::int32_t progress[6] = {0, 1, 1, 0, 0, 0};  // the hero starts at level 1 with 1 experience
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(wire.Take<std::int32_t>(), progress[i]) << kProgressKeys[i];
+  for (int i = 0; i < 26 + 2; ++i) EXPECT_EQ(wire.Take<std::int32_t>(), 0);
+  EXPECT_EQ(wire.Take<std::int64_t>(), 0);
+  EXPECT_EQ(wire.Take<std::int16_t>(), 336);
+  for (const std::string& key : ShortKeysOnTheWire())
+    EXPECT_EQ(wire.Take<std::int16_t>(), key == "Item0_1" ? 1 : ShortDefault(key)) << key;
+}
+
+TEST_F(SaveRecordWireTest, OnlyAStoreThatOwnsTheFirstSwordIsUploaded) {
+  struct Case {
+    const char* owned;
+    bool uploaded;
+  };
+  for (const Case& c : {Case{"Item0_1", true}, Case{"Item1_1", false}, Case{"Item0_2", false}}) {
+    SCOPED_TRACE(c.owned);
+    tv::Prefs().DeleteAll();
+    PDM::SetSN(kSn);
+    SecurityPrefs::SetInt(c.owned, 1);
+    RecordingData* client = nettest::MakeRecordingData(false);
+    client->on_connected();
+    client->SAVE_USERDATA_REQ_SEND();
+    EXPECT_EQ(client->Of(Corrow::SAVE_USERDATA_REQ).size(), c.uploaded ? 1u : 0u);
+    tv::Destroy(&client->gameObject());
+    world.Step();
+  }
 }
 
 TEST_F(SaveRecordWireTest, TheLoadReplyPutsEveryFieldUnderItsKey) {
