@@ -156,6 +156,17 @@ class SaveRecordWireTest : public ::testing::Test {
   }
   ~SaveRecordWireTest() override { ServerMain::UseNetwork(nullptr); }
 
+  // The records a connected save-cycle client uploads when asked once now; the client goes after.
+  std::vector<nettest::SentFrame> UploadNow() {
+    RecordingData* client = nettest::MakeRecordingData(false);
+    client->on_connected();
+    client->SAVE_USERDATA_REQ_SEND();
+    std::vector<nettest::SentFrame> records = client->Of(Corrow::SAVE_USERDATA_REQ);
+    tv::Destroy(&client->gameObject());
+    world.Step();
+    return records;
+  }
+
   rewardtest::World world;
   nettest::FakeNetwork network;
   LobbyMsg* box = nullptr;
@@ -179,12 +190,8 @@ TEST_F(SaveRecordWireTest, TheRecordCarriesEveryKeyInItsPlaceAndWidth) {
   SecurityPrefs::SetLong("ShopHave", kShopFlags);
   for (size_t k = 0; k < shortKeys.size(); ++k) SecurityPrefs::SetInt(shortKeys[k], ShortValue(shortKeys[k], static_cast<int>(k)));
 
-  RecordingData* client = nettest::MakeRecordingData(false);
-  client->on_connected();
-  client->SAVE_USERDATA_REQ_SEND();
-  const std::vector<nettest::SentFrame> records = client->Of(Corrow::SAVE_USERDATA_REQ);
+  const std::vector<nettest::SentFrame> records = UploadNow();
   ASSERT_EQ(records.size(), 1u);
-
   WireReader wire(records[0].buffer);
   EXPECT_EQ(wire.Take<std::uint16_t>() + 2, 874 + static_cast<int>(kName.size())) << "the frame's length";
   EXPECT_EQ(wire.Take<std::int16_t>(), Corrow::SAVE_USERDATA_REQ);
@@ -212,10 +219,7 @@ TEST_F(SaveRecordWireTest, KeysNeverWrittenTravelAsTheirDefaults) {
   tv::Prefs().DeleteAll();
   PDM::SetSN(kSn);
   SecurityPrefs::SetInt("Item0_1", 1);
-  RecordingData* client = nettest::MakeRecordingData(false);
-  client->on_connected();
-  client->SAVE_USERDATA_REQ_SEND();
-  const std::vector<nettest::SentFrame> records = client->Of(Corrow::SAVE_USERDATA_REQ);
+  const std::vector<nettest::SentFrame> records = UploadNow();
   ASSERT_EQ(records.size(), 1u);
   WireReader wire(records[0].buffer);
   wire.Take<std::uint16_t>();
@@ -244,12 +248,7 @@ TEST_F(SaveRecordWireTest, OnlyAStoreThatOwnsTheFirstSwordIsUploaded) {
     tv::Prefs().DeleteAll();
     PDM::SetSN(kSn);
     SecurityPrefs::SetInt(c.owned, 1);
-    RecordingData* client = nettest::MakeRecordingData(false);
-    client->on_connected();
-    client->SAVE_USERDATA_REQ_SEND();
-    EXPECT_EQ(client->Of(Corrow::SAVE_USERDATA_REQ).size(), c.uploaded ? 1u : 0u);
-    tv::Destroy(&client->gameObject());
-    world.Step();
+    EXPECT_EQ(UploadNow().size(), c.uploaded ? 1u : 0u);
   }
 }
 
