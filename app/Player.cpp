@@ -19,6 +19,16 @@ tv::Button* ShownButton(const char* name) {
 
 }  // namespace
 
+Player::Player(std::uint64_t seed)
+    : random_(seed),
+      windowHabits_{[this](double now) { return name_.Tick(now); },
+                    [this](double now) { return quest_.Tick(now); },
+                    [this](double now) { return growth_.Tick(now); },
+                    [this](double now) { return stageSelect_.Tick(now); },
+                    [this](double now) { return equip_.Tick(now); },
+                    [this](double now) { return shop_.Tick(now); },
+                    [this](double now) { return arena_.Tick(now); }} {}
+
 // A person needs a moment between seeing the button and pressing it.
 double Player::ReactionDelay() { return std::uniform_real_distribution<double>(0.4, 1.2)(random_); }
 
@@ -41,16 +51,20 @@ void Player::SpinAnOpenRoulette(double now) {
   }
 }
 
+// One habit at a time has its hands in the windows. While it keeps them there the others wait;
+// once it lets go, the habits after it in the list get their turn in the same frame, and the
+// first that reaches in holds the windows from then on.
+void Player::TickWindowHabits(double now) {
+  for (std::size_t habit = 0; habit < windowHabits_.size(); ++habit) {
+    if (inWindows_ && *inWindows_ != habit) continue;
+    inWindows_ = windowHabits_[habit](now) ? std::optional<std::size_t>(habit) : std::nullopt;
+  }
+}
+
 void Player::Tick(double now) {
-  // The windows lie over the stage: the boss button stays in reach while a window is open. One
-  // habit at a time has its hands in the windows.
-  if (!(growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) questBusy_ = quest_.Tick(now);
-  if (!(questBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) growthBusy_ = growth_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) stageSelectBusy_ = stageSelect_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || shopBusy_ || arenaBusy_)) equipBusy_ = equip_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_ || arenaBusy_)) shopBusy_ = shop_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_)) arenaBusy_ = arena_.Tick(now);
-  if (!(questBusy_ || growthBusy_ || stageSelectBusy_ || equipBusy_ || shopBusy_ || arenaBusy_)) autoSkill_.Tick(now);
+  // The windows lie over the stage: the boss button stays in reach while a window is open.
+  TickWindowHabits(now);
+  if (!inWindows_) autoSkill_.Tick(now);
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;
   SpinAnOpenRoulette(now);

@@ -9,14 +9,20 @@
 // for and closes result windows (StageSelectHabit); it wears the best item it owns of each type
 // and puts owned skills on empty pad slots (EquipHabit); it buys boxes with its gems, claims
 // mission-pass tiers and watches the buff ad (ShopHabit); it fights an arena duel when it holds
-// a duel ticket (ArenaHabit).
+// a duel ticket (ArenaHabit); it registers a nickname when the window asks for one, and greets
+// in the chat once with it (NameHabit).
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "app/ArenaHabit.h"
 #include "app/AutoSkillHabit.h"
 #include "app/EquipHabit.h"
 #include "app/GrowthHabit.h"
+#include "app/NameHabit.h"
 #include "app/QuestHabit.h"
 #include "app/ShopHabit.h"
 #include "app/StageSelectHabit.h"
@@ -25,7 +31,10 @@ namespace tolvarin {
 
 class Player {
  public:
-  explicit Player(std::uint64_t seed) : random_(seed) {}
+  explicit Player(std::uint64_t seed);
+  // The habits hold references into this player.
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
 
   // Called once after every frame with the simulated time.
   void Tick(double now);
@@ -36,19 +45,21 @@ class Player {
   double ReactionDelay();
   void SpinAnOpenRoulette(double now);
 
+  void TickWindowHabits(double now);
+
   std::mt19937_64 random_;
   GrowthHabit growth_{random_};
   QuestHabit quest_{random_};
   StageSelectHabit stageSelect_{random_};
-  bool growthBusy_ = false;
-  bool questBusy_ = false;
   EquipHabit equip_{random_};
-  bool equipBusy_ = false;
-  bool stageSelectBusy_ = false;
   ShopHabit shop_{random_};
-  bool shopBusy_ = false;
   ArenaHabit arena_{random_};
-  bool arenaBusy_ = false;
+  NameHabit name_{random_};
+  // The habits that work in the windows, in the order they get their turn; each tells whether
+  // it still has its hands in them.
+  std::vector<std::function<bool(double)>> windowHabits_;
+  // The one among them whose hands are in the windows, if any.
+  std::optional<std::size_t> inWindows_;
   double nextLook_ = 0.0;
   double pressAt_ = -1.0;  // when the boss button, once seen, will be pressed
   double spinAt_ = -1.0;   // when an open roulette's spin button, once seen, will be pressed

@@ -16,7 +16,8 @@ void NameWindow::Awake() {
 void NameWindow::OnOpenClick() {
   const tv::InputField* input = nameinput.Get();
   const std::string typed = input ? input->text() : std::string();
-  if (tv::Text* question = CompMsg.Get()) question->text = "[" + typed + "]" + ShellMsg(kConfirmMsg);
+  // The question shows the name as typed, markup characters included.
+  if (tv::Text* question = CompMsg.Get()) question->text = "[" + tv::EscapeMarkup(typed) + "]" + ShellMsg(kConfirmMsg);
   if (tv::GameObject* panel = CompObj.Get()) panel->SetActive(true);
 }
 
@@ -26,6 +27,8 @@ void NameWindow::OnClick() {
   PlayDataManager::SetUserName(input ? input->text() : std::string());
   gameObject().SetActive(false);
   // With a name the chat input can show, and the chat server learns the new name.
-  if (ChattingManager* chat = ChattingManager::current.Get()) chat->SendTestActive();
-  if (ChatServer* client = ChatServer::current.Get()) client->CHAT_STARTINFO_REQ_SEND();
+  if (ChattingManager* chat = ChattingManager::current.Get()) {
+    chat->SendTestActive();
+    if (ChatServer* client = ChatServer::current.Get()) client->CHAT_STARTINFO_REQ_SEND();
+  }
 }

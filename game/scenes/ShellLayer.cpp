@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/net/NameWindow.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellContent.h"
 #include "game/scenes/ShellTemplates.h"
@@ -242,6 +243,32 @@ InfoMsgManager* BuildInfoFeed(tv::GameObject* canvas) {
   return feed;
 }
 
+// The nickname window: the typed name, the register button, and the panel that asks to
+// confirm it before the name is stored.
+tv::GameObject* BuildNameWindow(tv::GameObject* canvas) {
+  tv::GameObject* window = Window("UserNameWindow", canvas, kEnterNameMsg, {560.0f, 360.0f});
+  auto* names = window->AddComponent<NameWindow>();
+  const tv::Handle<NameWindow> owner = names->handle<NameWindow>();
+  auto* input = UiObject("nameinput", window, {0.0f, 40.0f}, {420.0f, 60.0f})->AddComponent<tv::InputField>();
+  input->characterLimit = kNameLimit;
+  names->nameinput = input->handle<tv::InputField>();
+  ButtonWidget("RegisterBtn", window, {0.0f, -80.0f}, {200.0f, 60.0f}, kConfirmMsg, [owner] {
+    PlayButtonSound();
+    if (NameWindow* name = owner.Get()) name->OnOpenClick();
+  });
+
+  tv::GameObject* panel = UiObject("CompObj", window, {0.0f, 0.0f}, {540.0f, 340.0f}, false);
+  panel->AddComponent<tv::Image>()->color = tv::Color(0.05f, 0.05f, 0.1f, 0.98f);
+  names->CompMsg = TextWidget("CompMsg", panel, {0.0f, 50.0f}, {480.0f, 120.0f}, {}, 24)->handle<tv::Text>();
+  ButtonWidget("YesBtn", panel, {-100.0f, -100.0f}, {160.0f, 60.0f}, kYesMsg, [owner] {
+    PlayButtonSound();
+    if (NameWindow* name = owner.Get()) name->OnClick();
+  });
+  ButtonWidget("NoBtn", panel, {100.0f, -100.0f}, {160.0f, 60.0f}, kNoMsg, ShowOnTap(panel, false));
+  names->CompObj = panel->handle();
+  return window;
+}
+
 LobbyWindows BuildLobbyWindows(tv::GameObject* canvas) {
   LobbyWindows w{};
   for (int i = 0; i < 10; ++i) {
@@ -264,10 +291,7 @@ LobbyWindows BuildLobbyWindows(tv::GameObject* canvas) {
   });
   ButtonWidget("NoBtn", w.quit, {100.0f, -90.0f}, {160.0f, 60.0f}, kNoMsg, ShowOnTap(w.quit, false));
 
-  w.nameWindow = Window("UserNameWindow", canvas, kEnterNameMsg, {560.0f, 360.0f});
-  auto* input = UiObject("NameInput", w.nameWindow, {0.0f, 20.0f}, {420.0f, 60.0f})->AddComponent<tv::InputField>();
-  input->characterLimit = kNameLimit;
-  ButtonWidget("ConfirmBtn", w.nameWindow, {0.0f, -100.0f}, {200.0f, 60.0f}, kConfirmMsg, nullptr);
+  w.nameWindow = BuildNameWindow(canvas);
   return w;
 }
 

@@ -73,8 +73,8 @@ TEST(GrowthScenario, GoldEarnedOnStagesBuysUpgradesAndCombatPowerRises) {
   EXPECT_EQ(ShownPower(), PowerManager::current->CalcPower());
   EXPECT_GT(ShownPower(), startPower);
   // A quest's reward is paid without a redraw of the top bar: its next refresh (the hero's next
-  // kill) shows it.
-  for (int i = 0; i < 10 * 64 && TopUI::current->GoldText->text != PlayDataManager::current->GetGoldText(); ++i)
+  // kill, which on a higher stage may take a walk and half a minute) shows it.
+  for (int i = 0; i < 60 * 64 && TopUI::current->GoldText->text != PlayDataManager::current->GetGoldText(); ++i)
     runtime.Step();
   EXPECT_EQ(TopUI::current->GoldText->text, PlayDataManager::current->GetGoldText());
 }

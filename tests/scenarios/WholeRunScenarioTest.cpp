@@ -1,12 +1,14 @@
 // Two simulated hours of the runner from a fresh profile, online against its embedded game
 // servers at full speed, played by the runner's player as a person would: the quest chain
 // gets past the first menus, the stage rises, bosses, a field dungeon and a duel are fought,
-// and the data server accepts the uploads. The same run once more with the same seed leaves
+// the nickname window is answered and the name reaches the servers and the chat, and the data
+// server accepts the uploads. The same run once more with the same seed leaves
 // the same stores and server databases. Then a second fresh device signed in with the same
 // e-mail gets the record back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/net/SaveRecord.h"
 #include "game/net/corrow/PROTOCOL.h"
@@ -139,12 +142,18 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
   const int bestStage = PlayDataManager::GetMaxStageLevel();
   const int flow = PlayDataManager::GetStageFlow();
   const std::int16_t storedVersion = PlayDataManager::GetSaveFileVr();
+  const std::string nickname = PlayDataManager::GetUserName();
   tv::Prefs().CloseWithoutSave();
-  std::optional<tv::server::RankingRow> arenaRow;
+  std::optional<tv::server::RankingRow> arenaRow, stageRow;
+  std::optional<std::string> accountName;
+  std::vector<std::string> chatNames;
   {
     tv::server::ServerDatabase db;
     ASSERT_TRUE(db.Open(Profile("first")));
     arenaRow = db.RowOf(tv::server::RankingBoard::Arena, sn);
+    stageRow = db.RowOf(tv::server::RankingBoard::Stage, sn);
+    accountName = db.Nickname(sn);
+    for (const tv::server::ChatLine& line : db.RecentChatLines(50)) chatNames.push_back(line.nickname);
   }
   const std::optional<save_record::LoadedRecord> record = ServerRecord(Profile("first"), sn);
   ASSERT_TRUE(record.has_value()) << "the data server holds no record of the device";
@@ -160,6 +169,16 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
     EXPECT_GE(flow, 1) << "no field dungeon was cleared";
     EXPECT_GE(quest, kQuestPastFirstUnlocks) << "the quest chain stopped before the first menus opened";
     EXPECT_TRUE(arenaRow.has_value()) << "no duel reached the ranking server";
+
+    // The name the player registered, wherever the servers show it.
+    EXPECT_NE(nickname, "?") << "the nickname window was never answered";
+    EXPECT_FALSE(nickname.empty());
+    EXPECT_EQ(accountName, nickname) << "the account on the server";
+    EXPECT_EQ(record->nickname, nickname) << "the uploaded record";
+    ASSERT_TRUE(stageRow.has_value());
+    EXPECT_EQ(stageRow->nickname, nickname) << "the stage ranking row";
+    if (arenaRow) EXPECT_EQ(arenaRow->nickname, nickname) << "the arena ranking row";
+    EXPECT_NE(std::find(chatNames.begin(), chatNames.end(), nickname), chatNames.end()) << "no chat line carries the name";
   }
 
   EXPECT_EQ(tv::test::ProfileDifference(Profile("first"), Profile("again")), "") << "the two runs of one seed differ";

@@ -50,14 +50,7 @@ class DataServerTest : public ::testing::Test {
     PowerSaveMode::isOpen = false;
   }
 
-  RecordingData* MakeClient(bool loadOnly = false) {
-    tv::GameObject* object = tv::GameObject::Create("DataServer");
-    object->SetActive(false);
-    auto* client = object->AddComponent<RecordingData>();
-    if (loadOnly) client->ServerLoaddata();
-    object->SetActive(true);
-    return client;
-  }
+  RecordingData* MakeClient(bool loadOnly = false) { return nettest::MakeRecordingData(loadOnly); }
   RecordingData* Connected() {
     RecordingData* client = MakeClient();
     client->on_connected();

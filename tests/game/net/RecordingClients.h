@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/net/DataServer.h"
 #include "game/net/LoginServer.h"
@@ -49,6 +50,17 @@ class RecordingData : public DataServer {
     return true;
   }
 };
+
+// A recording data client made as the scenes make one: switched off, marked load-only when
+// asked, then switched on.
+inline RecordingData* MakeRecordingData(bool loadOnly) {
+  tv::GameObject* object = tv::GameObject::Create("DataServer");
+  object->SetActive(false);
+  auto* client = object->AddComponent<RecordingData>();
+  if (loadOnly) client->ServerLoaddata();
+  object->SetActive(true);
+  return client;
+}
 
 class RecordingLogin : public LoginServer {
  public:
