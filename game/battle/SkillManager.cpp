@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/core/Templates.h"
+#include "game/battle/SceneEffects.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "platform/text/NumberText.h"
@@ -33,7 +34,22 @@ void BuildSkillObject(tv::GameObject& root, const SkillObjectLook& look) {
     tv::GameObject* point = tv::GameObject::Create("HitPoint", &root);
     point->transform().localPosition = {0.0f, 0.0f, look.reachAhead};
     skill->collTarget = point->handle();
+    // The blast where it lands, drawn larger than its particles were made.
+    tv::GameObject* blast = tv::GameObject::Create("Blast", point);
+    blast->AddComponent<tv::ParticleSystem>()->Play();
+    blast->AddComponent<ParticleScales>()->CustomScale = 1.5f;
   }
+  // Effects only: what the skill strikes is the skill object's own business.
+  // A flash at the cast, gone before the strike.
+  tv::GameObject* flash = tv::GameObject::Create("CastFlash", &root);
+  flash->AddComponent<tv::ParticleSystem>()->Play();
+  flash->AddComponent<FxAutoDestroy>()->DestroyTime = look.startDelay + 0.2f;
+  // A streak that flies out ahead of the caster and fades.
+  tv::GameObject* streak = tv::GameObject::Create("Streak", &root);
+  streak->AddComponent<tv::ParticleSystem>()->Play();
+  auto* flight = streak->AddComponent<FrontMove>();
+  flight->speed = 6.0f;
+  flight->DestroyDime = 0.4f;
 }
 
 }  // namespace
