@@ -245,12 +245,14 @@ struct TabLock {
 constexpr TabLock kTabLocks[4] = {{0, -1}, {38, kSoulTowerGoalMsg}, {68, kDemonHuntGoalMsg}, {0, -1}};
 
 void QuestLock(tv::GameObject* tab, const TabLock& lock) {
-  tv::GameObject* cover = UiObject("QuestLock", tab, {0.0f, 0.0f}, {160.0f, 60.0f});
+  // Made hidden so that its first check runs with its opening index set.
+  tv::GameObject* cover = UiObject("QuestLock", tab, {0.0f, 0.0f}, {160.0f, 60.0f}, false);
   cover->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.7f);
   tv::Text* label = TextWidget("LockText", cover, {0.0f, 0.0f}, {156.0f, 56.0f}, {}, 14);
   // Quest q is in progress at index 2q; players count quests from 1.
   label->gameObject().AddComponent<LanguaageSetADD>(lock.goalMessage, tv::text::FormatInt(lock.openIndex / 2 + 1) + ". ");
   cover->AddComponent<QuestLockDisable>()->OpenIndex = lock.openIndex;
+  cover->SetActive(true);
 }
 
 // The dungeon menu's tabs: each shows its window and hides the others.
