@@ -526,6 +526,13 @@ std::vector<Component*> Runtime::LiveComponents() const {
   return out;
 }
 
+std::vector<Component*> Runtime::LiveComponentsIncludingHidden() const {
+  std::vector<Component*> out;
+  for (const auto& c : components_)
+    if (!c->destroyed_) out.push_back(c.get());
+  return out;
+}
+
 Runtime::TypeIndex& Runtime::IndexOfType(std::type_index key, TypeCast cast) {
   auto found = typeIndexes_.find(key);
   if (found != typeIndexes_.end()) return found->second;

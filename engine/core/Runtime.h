@@ -81,6 +81,8 @@ class Runtime {
   void MarkPersistent(GameObject* object);
   std::vector<GameObject*> FindWithTag(std::string_view tag) const;
   std::vector<Component*> LiveComponents() const;
+  // Every live component, hidden objects' included (a full scan, for tools and tests).
+  std::vector<Component*> LiveComponentsIncludingHidden() const;
   // The live components on active objects that `cast` (a dynamic_cast to the key's type, as
   // void*) accepts, cast, in creation order: what a search by type answers. The runtime keeps,
   // per key, the components that match (the first call scans them all, later ones are tested

@@ -1,5 +1,6 @@
 #include "engine/core/Templates.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
@@ -17,6 +18,14 @@ std::unordered_map<std::string, TemplateFactory>& Registry() {
 void Register(std::string path, TemplateFactory factory) { Registry()[std::move(path)] = std::move(factory); }
 
 bool Has(std::string_view path) { return Registry().contains(std::string(path)); }
+
+std::vector<std::string> Paths() {
+  std::vector<std::string> paths;
+  paths.reserve(Registry().size());
+  for (const auto& [path, factory] : Registry()) paths.push_back(path);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
 
 GameObject* Instantiate(std::string_view path, Vector3 position, Quaternion rotation, GameObject* parent) {
   auto it = Registry().find(std::string(path));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -18,6 +19,8 @@ using TemplateFactory = std::function<void(GameObject& root)>;
 namespace Templates {
 void Register(std::string path, TemplateFactory factory);
 bool Has(std::string_view path);
+// Every registered path, sorted.
+std::vector<std::string> Paths();
 // The new root (named after the path's last segment), or nullptr (logged) when no template has
 // that path.
 GameObject* Instantiate(std::string_view path, Vector3 position = Vector3::zero(),

@@ -29,6 +29,8 @@ class EnemyAI : public tv::Component {
   void OnAttack();
   // The monster died: no more walking or searching.
   void StopAI();
+  void SetDamage(double damage) { EnemyDamage = damage; }
+  void AddDamage() { EnemyDamage *= 2.0; }
 
  private:
   void FindTarget();

@@ -182,3 +182,8 @@ tv::GameObject* ObjectSpawner::MonsterSetting(int type, int level, bool IsBoss) 
   health->InitHp(hp);
   return monster;
 }
+
+double ObjectSpawner::DungeonCalcHp(int level) {
+  const double l = level;
+  return (50.0 + l * l * 20.0) * l;
+}

@@ -56,6 +56,8 @@ class ObjectSpawner : public tv::Component {
   std::optional<tv::TemplateRef> GetMonsterPrefab(int type);
   void PrefabClear();
   static void NormalCalcHp(int level, double& Hp, double& Damage);
+  // A dungeon monster's hit points by level; the dungeons scale from the normal stages instead.
+  static double DungeonCalcHp(int level);
 
   // Writes the demon's score from the damage it has taken (when a demon is on the stage).
   void DemonScoreRefresh();

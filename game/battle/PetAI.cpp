@@ -129,3 +129,8 @@ void PetEvent::PlayParticleEffect(int /*index*/) {
   if (Fx) Fx->Play();
 }
 void PetEvent::PlayEffect(int /*index*/) {}
+
+void PetAI::StopAI() {
+  if (m_Nav) tv::Destroy(m_Nav.Get());
+  tv::Destroy(this);
+}

@@ -39,6 +39,12 @@ class PetAI : public tv::Component {
   // The damage of one pet hit, computed afresh.
   double PetDamage() const;
   void FindTarget();
+  // As a monster's: no more walking or searching.
+  void StopAI();
+  // A pet's hit is worked out afresh from the hero's stats on every strike, so there is no
+  // stored damage for this to set.
+  void SetDamage(double /*damage*/) {}
+  void SetPetIndex(int index) { petIndex = index; }
 
  private:
   void Chase();

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/core/Templates.h"
+#include "game/battle/SceneEffects.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "platform/text/NumberText.h"
@@ -22,6 +23,15 @@ constexpr SkillObjectLook kSkillObjects[] = {
     {0.5f, 1.0f, 1.5f},  // a blast that lands ahead of where it was cast
 };
 
+// A particle effect under `parent`, hidden so that its effect components wake with the
+// settings they are given.
+tv::GameObject* EffectChild(const char* name, tv::GameObject* parent) {
+  tv::GameObject* effect = tv::GameObject::Create(name, parent);
+  effect->SetActive(false);
+  effect->AddComponent<tv::ParticleSystem>()->Play();
+  return effect;
+}
+
 void BuildSkillObject(tv::GameObject& root, const SkillObjectLook& look) {
   root.SetTag("SkillObj");
   root.AddComponent<tv::MeshRenderer>();
@@ -33,7 +43,22 @@ void BuildSkillObject(tv::GameObject& root, const SkillObjectLook& look) {
     tv::GameObject* point = tv::GameObject::Create("HitPoint", &root);
     point->transform().localPosition = {0.0f, 0.0f, look.reachAhead};
     skill->collTarget = point->handle();
+    // The blast where it lands, drawn larger than its particles were made.
+    tv::GameObject* blast = EffectChild("Blast", point);
+    blast->AddComponent<ParticleScales>()->CustomScale = 1.5f;
+    blast->SetActive(true);
   }
+  // Effects only: what the skill strikes is the skill object's own business.
+  // A flash at the cast, gone before the strike.
+  tv::GameObject* flash = EffectChild("CastFlash", &root);
+  flash->AddComponent<FxAutoDestroy>()->DestroyTime = look.startDelay + 0.2f;
+  flash->SetActive(true);
+  // A streak that flies out ahead of the caster and fades.
+  tv::GameObject* streak = EffectChild("Streak", &root);
+  auto* flight = streak->AddComponent<FrontMove>();
+  flight->speed = 6.0f;
+  flight->DestroyDime = 0.4f;
+  streak->SetActive(true);
 }
 
 }  // namespace

@@ -231,3 +231,9 @@ void StageUIInfo::TimeOut() {
   }
   if (BGMPlayer::current) BGMPlayer::current->PlayStop();
 }
+
+float StageUIInfo::GetMonSize() {
+  const int level = PlayDataManager::GetStageLevel();
+  if (level % 10 == 0) return 2.7f;
+  return static_cast<float>(level % 10) / 10.0f + 0.8f;
+}

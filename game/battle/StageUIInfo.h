@@ -53,6 +53,9 @@ class StageUIInfo : public tv::Component {
   void OnEnemyHp(double hp, double Maxhp);
   void DemonPointUp(double dam);
   void ClearQuestCount() { QuestKillCount = 0; }
+  // A monster size for the saved stage level: larger through each block of ten, largest on the
+  // tenth. Monsters keep their templates' sizes; nothing asks for this yet.
+  static float GetMonSize();
   int GetQuestKillCount() const { return QuestKillCount; }
 
  private:

@@ -2,6 +2,7 @@
 // The costume panel (the equipment screen's fourth tab): nine cards, one per costume. A costume
 // is bought once with gems, then levelled with clover without a highest level (its level is the
 // percentage of clover it states), and worn: wearing rebuilds the hero's model.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,8 @@ class CostumeBtn : public tv::Component {
   static int SkinPrice(int index);
   // L x L x 100 clover for the level after L.
   static double SkinUpgradePrice(int level);
+  // Costume names come from the message table on the cards; this one has none of its own.
+  static std::string SkinName(int /*index*/) { return std::string(); }
 };
 
 class CostumeManager : public tv::Component {

@@ -28,5 +28,7 @@ class EquipList : public tv::Component {
   void Refresh(int type);
   void SlotRefresh(int index);
   void OnEquip();
+  // The list's combine press: combining is the info panel's, so the list has nothing to do.
+  void OnComb() {}
   tv::Transform* GetFirstEquipitemslotlist() const;
 };

@@ -19,6 +19,10 @@ class PetList : public CountedItemList {
  public:
   // Marks the pets held by the three pet slots ("EQPet" 0 to 2), then hides the pet panel.
   void OnRefresh() override;
+  // The list's equip and combine presses: both are the pet info panel's, so the list has
+  // nothing to do.
+  void OnEquip() {}
+  void OnComb() {}
 
  protected:
   int EntryCount() const override;

@@ -46,6 +46,9 @@ class PackShopWindow : public tv::Component {
   void CashBuySend(int cash);
 };
 
+// The store's own purchase service sits beside the receiver; ours needs nothing of it.
+class InAppManager : public tv::Component {};
+
 // Real-money purchases come in here once they have completed.
 class IapManagerRecv : public tv::Component {
  public:

@@ -26,3 +26,11 @@ void RouletteReward::SetPet(int data) {
   if (tv::Image* icon = IconSprite.Get(); icon && ImageManager::current) icon->sprite = ImageManager::current->GetPetImage(data);
   if (const auto grade = PetGrade(data)) ShowGrade(RewardText.Get(), *grade);
 }
+
+void RouletteReward::SetImage(std::shared_ptr<const tv::Sprite> sprite, const std::string& name, tv::Color colour) {
+  if (tv::Image* icon = IconSprite.Get()) icon->sprite = std::move(sprite);
+  if (tv::Text* text = RewardText.Get()) {
+    text->text = name;
+    text->color = colour;
+  }
+}

@@ -1,5 +1,8 @@
 #pragma once
 // One segment of the roulette wheel: the icon and grade letter of the item it holds.
+#include <memory>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
@@ -15,4 +18,8 @@ class RouletteReward : public tv::Component {
   void SetEquip(int type, int data);
   void SetSkill(int data);
   void SetPet(int data);
+  int GetIndex() const { return RewardIndex; }
+  void SetOnRefresh(int index) { RewardIndex = index; }
+  // A segment drawn by hand: icon, caption and caption colour.
+  void SetImage(std::shared_ptr<const tv::Sprite> sprite, const std::string& name, tv::Color colour);
 };

@@ -19,6 +19,10 @@ class SkillList : public CountedItemList {
  public:
   // Marks the skills held by the four pad slots ("EQSkill" 0 to 3), then closes the skill panel.
   void OnRefresh() override;
+  // The list's equip and combine presses: both are the skill info panel's, so the list has
+  // nothing to do.
+  void OnEquip() {}
+  void OnComb() {}
 
  protected:
   int EntryCount() const override;

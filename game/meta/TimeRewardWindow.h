@@ -9,6 +9,9 @@
 
 class QuestComplateWindow;
 
+// Marks the window's tap area; the window itself does the work.
+class RewardClicker : public tv::Component {};
+
 class TimeRewardWindow : public tv::Component {
  public:
   // Up to this many banked minutes nothing is paid and the minutes stay banked.

@@ -9,4 +9,5 @@ target_sources(tv_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ItemSlotLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemSlotTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SkinShop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkillList.cpp)

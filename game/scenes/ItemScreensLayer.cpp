@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "game/meta/Costume.h"
@@ -11,6 +12,7 @@
 #include "game/meta/ItemSlotTemplates.h"
 #include "game/meta/PetList.h"
 #include "game/meta/SkillList.h"
+#include "game/meta/SkinShop.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellContent.h"
 #include "platform/text/NumberText.h"
@@ -100,6 +102,24 @@ void BuildCostumeCards(tv::GameObject* panel, CostumeManager* manager) {
   }
 }
 
+// The panel's camera swap (a preview stand while the panel shows, the stage otherwise) and the
+// preview's models, one per costume, hidden until something shows one.
+void BuildCostumePreview(tv::GameObject* costumePanel) {
+  tv::GameObject* preview = tv::GameObject::Create("SkinCamTarget");
+  preview->SetActive(false);
+  tv::GameObject* stage = tv::GameObject::Create("StageCamTarget");
+  auto* swap = costumePanel->AddComponent<SkinShop>();
+  swap->CamTarget[0] = preview->handle();
+  swap->CamTarget[1] = stage->handle();
+  auto* models = tv::GameObject::Create("CostumePreview", preview)->AddComponent<CatEquip>();
+  for (int i = 0; i < CostumeManager::kCostumeCount; ++i) {
+    tv::GameObject* model = tv::GameObject::Create(Name("Model", i), &models->gameObject());
+    model->AddComponent<tv::Animator>();
+    model->SetActive(false);
+    models->obj.push_back(model->handle());
+  }
+}
+
 }  // namespace
 
 EquipmentScreen BuildEquipmentScreen(tv::GameObject* window) {
@@ -113,6 +133,7 @@ EquipmentScreen BuildEquipmentScreen(tv::GameObject* window) {
   tv::GameObject* costumePanel = UiObject("CostumePanel", root, {0.0f, 0.0f}, {kWidth, 720.0f}, false);
   auto* costumes = costumePanel->AddComponent<CostumeManager>();
   BuildCostumeCards(costumePanel, costumes);
+  BuildCostumePreview(costumePanel);
   list->ItemSkinActive = {listPanel->handle(), costumePanel->handle()};
   for (int tab = 0; tab < 4; ++tab)
     ButtonWidget(Name("Tab", tab), root, {-240.0f + 160.0f * static_cast<float>(tab), 370.0f}, {150.0f, 46.0f}, kTabMsgs[tab],

@@ -4,6 +4,7 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "game/battle/CamFollow.h"
 #include "game/meta/Roulette.h"
 #include "game/meta/RouletteReward.h"
 #include "game/meta/ticker/SoloCahrtBtn.h"
@@ -74,6 +75,7 @@ SoloManager* BuildPriceTicker(tv::GameObject* canvas) {
   tv::GameObject* screen = UiObject("SoloManager", canvas, {0.0f, 0.0f}, {720.0f, 1280.0f}, false);
   screen->AddComponent<tv::Image>()->color = tv::Color(0.05f, 0.05f, 0.08f, 1.0f);
   auto* manager = screen->AddComponent<SoloManager>();
+  screen->AddComponent<MainCamDisEnabler>();  // a full screen: the stage behind it need not be drawn
   manager->MyBalance = H(TextWidget("MyBalance", screen, {-160.0f, 560.0f}, {300.0f, 40.0f}, {}, 24));
   manager->CoinBalance = H(TextWidget("CoinBalance", screen, {160.0f, 560.0f}, {300.0f, 40.0f}, {}, 24));
 

@@ -6,7 +6,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/StageEventUI.h"
+#include "game/battle/CamFollow.h"
 #include "game/net/ChatServer.h"
+#include "game/net/ConnectLock.h"
 #include "game/net/ChattingManager.h"
 #include "game/net/RankDayRewardWin.h"
 #include "game/net/RankServerMain.h"
@@ -15,6 +17,7 @@
 #include "game/net/ServerConnectManager.h"
 #include "game/net/WifiManager.h"
 #include "game/net/WifiUIFrame.h"
+#include "game/scenes/OfflineLockSwitch.h"
 #include "game/scenes/SceneBuild.h"
 
 namespace net_layer {
@@ -22,6 +25,11 @@ namespace net_layer {
 using scene_build::ImageWidget;
 using scene_build::TextWidget;
 using scene_build::UiObject;
+
+namespace {
+constexpr int kServerUnreachableMsg = 604;
+constexpr int kReconnectMsg = 755;
+}  // namespace
 
 void RegisterNetTemplates() {
   tv::Templates::Register(kChatServerTemplate, [](tv::GameObject& root) { root.AddComponent<ChatServer>(); });
@@ -118,6 +126,29 @@ void BuildRankingLists(tv::GameObject* rankingWindow) {
   }
 }
 
+// The lists need the ranking server: while it cannot answer, a lock lies over them with the
+// reason and, after its delay, a button that asks for the server clients at once instead of at
+// the connectivity loop's next pass.
+void BuildRankingConnectLock(tv::GameObject* rankingWindow) {
+  tv::GameObject* lockObject = UiObject("ConnectLock", rankingWindow, {0.0f, 0.0f}, {640.0f, 1000.0f}, false);
+  lockObject->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.85f);
+  scene_build::Label("LockText", lockObject, {0.0f, 80.0f}, {600.0f, 120.0f}, kServerUnreachableMsg, 24);
+  auto* lock = lockObject->AddComponent<ConnectLock>();
+  tv::Button* reconnect = scene_build::ButtonWidget("ReConnectBtn", lockObject, {0.0f, -80.0f}, {260.0f, 70.0f},
+                                                    kReconnectMsg, [] {
+                                                      if (auto* manager = tv::FindObjectOfType<ServerConnectManager>())
+                                                        manager->ConnectServer();
+                                                    });
+  lock->ReConnectButton = reconnect->gameObject().handle();
+  auto* watch = rankingWindow->AddComponent<OfflineLockSwitch>();
+  watch->lockObject = lockObject->handle();
+  watch->online = [] {
+    RankServer* ranking = RankServer::current.Get();
+    Corrow::CNetworkManager* network = ranking ? ranking->network_manager.Get() : nullptr;
+    return network && network->is_connected();
+  };
+}
+
 }  // namespace
 
 RankDayRewardWin* BuildDayRewardWindow() {
@@ -140,7 +171,12 @@ RankDayRewardWin* BuildDayRewardWindow() {
 
 void BuildOnlineWindows(tv::GameObject* canvas, tv::GameObject* rankingWindow) {
   BuildChatWindow(canvas);
-  if (rankingWindow) BuildRankingLists(rankingWindow);
+  if (rankingWindow) {
+    BuildRankingLists(rankingWindow);
+    // Its lists cover the stage: nothing of the battle shows while it is open.
+    rankingWindow->AddComponent<MainCamDisEnabler>();
+    BuildRankingConnectLock(rankingWindow);
+  }
   BuildDayRewardWindow();
 }
 

@@ -19,6 +19,7 @@
 #include "game/shell/HeroWindow.h"
 #include "game/shell/InfoMsgManager.h"
 #include "game/shell/KeyOptionActive.h"
+#include "game/battle/SceneEffects.h"
 #include "game/shell/LoadingImage.h"
 #include "game/shell/LobbyMsg.h"
 #include "game/shell/LockMainBtnImage.h"
@@ -143,6 +144,11 @@ LoadingImage* BuildLoadingOverlay(tv::GameObject* canvas) {
   tv::GameObject* root = UiObject("Loading", canvas, {0.0f, 0.0f}, {scene_build::kCanvasWidth, scene_build::kCanvasHeight}, false);
   root->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.8f);
   auto* overlay = root->AddComponent<LoadingImage>();
+  // A band of light drifting across the screen while the load goes on.
+  tv::Image* band = ImageWidget("LoadingBand", root, {0.0f, -240.0f}, {scene_build::kCanvasWidth, 120.0f});
+  band->color = tv::Color(1.0f, 1.0f, 1.0f, 0.15f);
+  band->material = tv::Material::Create("LoadingBand", "UI/Scroll");
+  band->gameObject().AddComponent<MaterialAutoScroll>()->ScrollSpeed = 0.25f;
   overlay->MainText = TextWidget("MainText", root, {0.0f, 80.0f}, {600.0f, 60.0f}, {}, 32)->handle<tv::Text>();
   tv::Image* bar = ImageWidget("LoadingBar", root, {0.0f, 0.0f}, {560.0f, 24.0f}, shell_content::kBar);
   bar->SetFillAmount(0.0f);

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "engine/ui/Slider.h"
+#include "game/localisation/LanguaageSetADD.h"
 #include "game/meta/BattlePassWindow.h"
 #include "game/meta/EquipItemBox.h"
 #include "game/meta/GameMSWindow.h"
@@ -13,6 +14,7 @@
 #include "game/meta/ShopWindow.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellContent.h"
+#include "game/shell/ObjPlay.h"
 #include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/ToggleSet.h"
 #include "platform/text/NumberText.h"
@@ -188,6 +190,7 @@ ShopParts BuildShop(tv::GameObject* window) {
 
   auto* purchaseObject = tv::GameObject::Create("IapManagerRecv");
   parts.purchases = purchaseObject->AddComponent<IapManagerRecv>();
+  purchaseObject->AddComponent<InAppManager>();
 
   auto* tabs = UiObject("TapToggle", root, {-100.0f, 370.0f}, {420.0f, 50.0f})->AddComponent<ToggleSet>();
   auto* pages = UiObject("WindowToggle", root, {0.0f, 0.0f}, {680.0f, 700.0f})->AddComponent<ToggleSet>();
@@ -215,8 +218,13 @@ ShopParts BuildShop(tv::GameObject* window) {
   parts.purchases->Gemshop = parts.gems->handle<GemShopWindow>();
   parts.purchases->packshop = parts.packs->handle<PackShopWindow>();
 
-  // The review dialog: what shows it is left to the lobby.
+  // The review dialog, opened by the star in the shop's corner.
   tv::GameObject* review = UiObject("ReviewOpen", window, {0.0f, 0.0f}, {420.0f, 240.0f}, false);
+  tv::Button* star = ButtonWidget("ReviewBtn", root, {300.0f, 320.0f}, {50.0f, 46.0f}, -1, [dialogObject = review->handle()] {
+    PlayButtonSound();
+    if (tv::GameObject* d = dialogObject.Get()) d->SetActive(true);
+  });
+  star->GetComponent<tv::Image>()->color = tv::Color(1.0f, 0.9215686f, 0.0156863f, 1.0f);
   auto* dialog = review->AddComponent<ReviewOpen>();
   ButtonWidget("YesBtn", review, {-100.0f, -60.0f}, {160.0f, 60.0f}, -1, [handle = dialog->handle<ReviewOpen>()] {
     if (ReviewOpen* d = handle.Get()) d->OnYesClick();
@@ -273,6 +281,13 @@ BattlePassWindow* BuildBattlePass(tv::GameObject* window) {
   return pass;
 }
 
+// What each ad offer gives: "x2 Attack Speed", "+500% Damage".
+struct BuffOffer {
+  const char* prefix;
+  int message;
+};
+constexpr BuffOffer kBuffOffers[2] = {{"x2 ", 581}, {"+500% ", 580}};
+
 RewardAdManager* BuildAdsBuffs(tv::GameObject* canvas, PackShopWindow* packs) {
   tv::GameObject* panelObject = UiObject("AdsBuffUI", canvas, {-250.0f, 420.0f}, {200.0f, 120.0f}, false);
   auto* panel = panelObject->AddComponent<AdsBuffUI>();
@@ -281,10 +296,15 @@ RewardAdManager* BuildAdsBuffs(tv::GameObject* canvas, PackShopWindow* packs) {
   if (packs) ads->BuffShopBtn = packs->handle<PackShopWindow>();
   for (int i = 0; i < 2; ++i) {
     const float y = 30.0f - 60.0f * static_cast<float>(i);
-    ButtonWidget(Name("BuffAdBtn", i), panelObject, {-60.0f, y}, {70.0f, 54.0f}, -1, [handle = ads->handle<RewardAdManager>(), i] {
-      if (RewardAdManager* a = handle.Get()) a->OnAdsBuffClick(i);
-    });
+    tv::Button* offer = ButtonWidget(Name("BuffAdBtn", i), panelObject, {-60.0f, y}, {70.0f, 54.0f}, -1,
+                                     [handle = ads->handle<RewardAdManager>(), i] {
+                                       if (RewardAdManager* a = handle.Get()) a->OnAdsBuffClick(i);
+                                     });
+    TextWidget("Label", &offer->gameObject(), {0.0f, 0.0f}, {70.0f, 54.0f}, {}, 12)
+        ->gameObject()
+        .AddComponent<LanguaageSetADD>(kBuffOffers[i].message, kBuffOffers[i].prefix);
     tv::GameObject* entry = UiObject(Name("BuffImage", i), panelObject, {40.0f, y}, {110.0f, 54.0f}, false);
+    entry->AddComponent<ObjPlay>(SOUNDNAME::POTION);  // a buff taking effect
     panel->BuffImage[static_cast<size_t>(i)] = entry->handle();
     panel->BuffText[static_cast<size_t>(i)] = TextWidget("BuffText", entry, {0.0f, 0.0f}, {110.0f, 40.0f}, {}, 20)->handle<tv::Text>();
   }

@@ -12,6 +12,8 @@
 #include "game/battle/ResultWindow.h"
 #include "game/battle/StageFlowManager.h"
 #include "game/battle/StageWindow.h"
+#include "game/localisation/LanguaageSetADD.h"
+#include "game/meta/QuestLockDisable.h"
 #include "game/meta/RewardSlotTemplate.h"
 #include "game/meta/Roulette.h"
 #include "game/scenes/SceneBuild.h"
@@ -33,6 +35,8 @@ constexpr int kDungeonMsg = 1102;
 constexpr int kFieldDungeonMsg = 1115;
 constexpr int kSoulTowerMsg = 1112;
 constexpr int kDemonHuntMsg = 1113;
+constexpr int kSoulTowerGoalMsg = 1287;
+constexpr int kDemonHuntGoalMsg = 1296;
 constexpr int kStageClearMsg = 1085;
 constexpr int kEnergyMsg = 1151;
 constexpr int kDungeonPassMsg = 1152;
@@ -231,6 +235,26 @@ tv::GameObject* BuildArenaWindow(tv::GameObject* menu) {
   return window;
 }
 
+// The soul tower and the demon hunt come into the quest chain later than the field dungeons:
+// until then their tabs lie under a lock that names the quest that opens them (its number in
+// the chain and its goal). The arena stays open: the duel ticket keeps a new player out.
+struct TabLock {
+  int openIndex;    // the quest index from which the lock is gone
+  int goalMessage;  // the goal text of that quest
+};
+constexpr TabLock kTabLocks[4] = {{0, -1}, {38, kSoulTowerGoalMsg}, {68, kDemonHuntGoalMsg}, {0, -1}};
+
+void QuestLock(tv::GameObject* tab, const TabLock& lock) {
+  // Made hidden so that its first check runs with its opening index set.
+  tv::GameObject* cover = UiObject("QuestLock", tab, {0.0f, 0.0f}, {160.0f, 60.0f}, false);
+  cover->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.7f);
+  tv::Text* label = TextWidget("LockText", cover, {0.0f, 0.0f}, {156.0f, 56.0f}, {}, 14);
+  // Quest q is in progress at index 2q; players count quests from 1.
+  label->gameObject().AddComponent<LanguaageSetADD>(lock.goalMessage, tv::text::FormatInt(lock.openIndex / 2 + 1) + ". ");
+  cover->AddComponent<QuestLockDisable>()->OpenIndex = lock.openIndex;
+  cover->SetActive(true);
+}
+
 // The dungeon menu's tabs: each shows its window and hides the others.
 void BuildDungeonTabs(tv::GameObject* menu, const std::vector<tv::GameObject*>& windows) {
   const int messages[4] = {kFieldDungeonMsg, kSoulTowerMsg, kDemonHuntMsg, kArenaMsg};
@@ -238,13 +262,14 @@ void BuildDungeonTabs(tv::GameObject* menu, const std::vector<tv::GameObject*>& 
   std::vector<tv::Handle<tv::GameObject>> handles;
   for (tv::GameObject* w : windows) handles.push_back(w->handle());
   for (size_t i = 0; i < windows.size() && i < 4; ++i) {
-    ButtonWidget(names[i], menu, {-255.0f + 170.0f * static_cast<float>(i), 360.0f}, {160.0f, 60.0f}, messages[i],
+    tv::Button* tab = ButtonWidget(names[i], menu, {-255.0f + 170.0f * static_cast<float>(i), 360.0f}, {160.0f, 60.0f}, messages[i],
                  [handles, i] {
                    PlayButtonSound();
                    for (size_t j = 0; j < handles.size(); ++j)
                      if (j != i && handles[j]) handles[j]->SetActive(false);
                    if (handles[i]) handles[i]->SetActive(true);
                  });
+    if (kTabLocks[i].openIndex > 0) QuestLock(&tab->gameObject(), kTabLocks[i]);
   }
 }
 

@@ -86,6 +86,7 @@ void BuildLobbyClock(tv::GameObject* uiRoot, ClockAndOptions& out) {
   tv::GameObject* window = Ui("QuestComplateWindow", rewardRoot, {0.0f, 0.0f}, {600.0f, 500.0f}, false);
   window->AddComponent<tv::Image>();
   auto* completion = window->AddComponent<QuestComplateWindow>();
+  window->AddComponent<RewardClicker>();
   completion->TitleText = H(TextAt("Title", window, {0.0f, 200.0f}, {560.0f, 60.0f}, 32));
   completion->TimeText = H(TextAt("Time", window, {0.0f, 120.0f}, {560.0f, 50.0f}));
   completion->ResultSlotItem = Ui("ResultSlotItem", window, {0.0f, -20.0f}, {560.0f, 160.0f})->handle();

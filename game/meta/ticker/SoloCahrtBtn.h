@@ -31,6 +31,8 @@ class SoloCahrtBtn : public tv::Component {
   void InfoUpdate(std::int64_t newPrice, double openingPrice);
   // The holdings line.
   void CountPrint();
+  void SetEventIdx(int index) { EventIndex = index; }
+  void SetCurrentPrice(std::int64_t newPrice) { price = newPrice; }
 
   // "500 ... (50)%": the change text for a change against the opening price.
   static std::string ChangeText(std::int64_t change, double openingPrice);

@@ -77,9 +77,13 @@ int ShortDefault(const std::string& key) {
   return 0;
 }
 
-// A value of its own for each 16-bit field; the day of the month stays a day.
+// A value of its own for each 16-bit field, within what a restore accepts: the day of the month
+// stays a day, and equipment levels (every other field of the equipment rows, fewer than a
+// hundred of them) stay within the highest level.
 std::int16_t ShortValue(const std::string& key, int position) {
-  return key == "ToDayVal" ? std::int16_t{29} : static_cast<std::int16_t>(2 * position + 2);
+  if (key == "ToDayVal") return std::int16_t{29};
+  if (key.starts_with("ItemLv")) return static_cast<std::int16_t>(1 + (position / 2) % 100);
+  return static_cast<std::int16_t>(2 * position + 2);
 }
 
 const char* const kCurrencyKeys[5] = {"Gold", "Clover", "Revamp", "SKpoint", "Petpoint"};
