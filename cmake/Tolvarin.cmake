@@ -22,12 +22,13 @@ add_library(tv_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestM
 target_include_directories(tv_test_main PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_test_main PUBLIC GTest::gmock GTest::gtest Threads::Threads tv_core)
 
-# tv_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...]): one GoogleTest program, each test a ctest case.
+# tv_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [SERIAL] [TIMEOUT S]): one GoogleTest program,
+# each test a ctest case.
 # Every test runs under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/test). Label
 # "threads" marks the programs that start threads or use sockets: they also run under
 # ThreadSanitizer. Label "long" marks scenarios that take more than about 20 s.
 function(tv_add_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   # The ThreadSanitizer tree runs only the tests labelled threads: the others stay defined (so
   # that what a CMakeLists.txt adds to them still applies) but are neither built nor listed.
   if(TOLVARIN_TSAN AND NOT "threads" IN_LIST ARG_LABELS)
@@ -51,6 +52,11 @@ function(tv_add_test name)
   endif()
   if(ARG_SERIAL)
     string(APPEND properties " RUN_SERIAL TRUE")
+  endif()
+  # TIMEOUT: seconds, for a program whose tests run longer than the test command's default
+  # allows (one that plays against a server in real time).
+  if(ARG_TIMEOUT)
+    string(APPEND properties " TIMEOUT ${ARG_TIMEOUT}")
   endif()
   if(properties)
     set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
