@@ -13,6 +13,7 @@
 #include "server/online/GameServer.h"
 #include "server/online/Handlers.h"
 #include "tests/server/online/FakeLink.h"
+#include "tests/server/DatabaseInFolder.h"
 
 namespace tv::server {
 namespace {
@@ -53,20 +54,13 @@ Buffer Request(std::int16_t protocol, Fields... fields) {
 
 int FrameBytes(const Buffer& frame) { return (frame[0] | (frame[1] << 8)) + 2; }
 
-class DataServerLogicTest : public ::testing::Test {
+class DataServerLogicTest : public DatabaseInFolder {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tv-dataserver-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(db.Open(folder_));
+    DatabaseInFolder::SetUp();
+    if (HasFatalFailure()) return;
     ann = db.FindOrCreateAccount("ann@example.com")->sn;
     bo = db.FindOrCreateAccount("bo@example.com")->sn;
-  }
-  void TearDown() override {
-    db.Close();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
   std::shared_ptr<FakeLink> Connect(std::uint64_t& id) {
     auto link = std::make_shared<FakeLink>("c" + std::to_string(log.frames.size()), log);
@@ -82,8 +76,6 @@ class DataServerLogicTest : public ::testing::Test {
     return link->sent;
   }
 
-  fs::path folder_;
-  ServerDatabase db;
   servertest::SendLog log;
   GameServer server{"data", db, DataHandlers()};
   std::int32_t ann = 0, bo = 0;

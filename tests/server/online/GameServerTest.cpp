@@ -9,6 +9,7 @@
 #include "game/net/corrow/PROTOCOL.h"
 #include "server/online/Handlers.h"
 #include "tests/server/online/FakeLink.h"
+#include "tests/server/DatabaseInFolder.h"
 
 namespace tv::server {
 namespace {
@@ -45,19 +46,8 @@ LoginReply ReadLoginReply(const Buffer& frame) {
   return reply;
 }
 
-class GameServerTest : public ::testing::Test {
+class GameServerTest : public DatabaseInFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tv-gameserver-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(db.Open(folder_));
-  }
-  void TearDown() override {
-    db.Close();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   std::shared_ptr<FakeLink> Connect(GameServer& server, const std::string& name, std::uint64_t* id = nullptr) {
     auto link = std::make_shared<FakeLink>(name, log);
     const std::uint64_t assigned = server.Accepted(link);
@@ -65,8 +55,6 @@ class GameServerTest : public ::testing::Test {
     return link;
   }
 
-  fs::path folder_;
-  ServerDatabase db;
   servertest::SendLog log;
 };
 

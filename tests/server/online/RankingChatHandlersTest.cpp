@@ -14,6 +14,7 @@
 #include "server/online/GameServer.h"
 #include "server/online/Handlers.h"
 #include "tests/server/online/FakeLink.h"
+#include "tests/server/DatabaseInFolder.h"
 
 namespace tv::server {
 namespace {
@@ -55,19 +56,8 @@ Buffer ArenaResult(bool won, std::uint8_t costume, double hp, bool whole = true)
   });
 }
 
-class RankingChatHandlersTest : public ::testing::Test {
+class RankingChatHandlersTest : public DatabaseInFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tv-rankhandlers-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(db.Open(folder_));
-  }
-  void TearDown() override {
-    db.Close();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   // A ranking connection of a new account, registered under `name`.
   std::pair<std::shared_ptr<FakeLink>, std::uint64_t> Player(const std::string& name, std::uint8_t costume = 1) {
     const std::int32_t sn = db.FindOrCreateAccount(name + "@example.com")->sn;
@@ -88,8 +78,6 @@ class RankingChatHandlersTest : public ::testing::Test {
     return reply;
   }
 
-  fs::path folder_;
-  ServerDatabase db;
   servertest::SendLog log;
   GameServer ranking{"ranking", db, RankingHandlers()};
   GameServer chat{"chat", db, ChatHandlers()};

@@ -15,6 +15,7 @@
 #include "server/online/LimitOptions.h"
 #include "server/online/LogLimiter.h"
 #include "tests/server/online/FakeLink.h"
+#include "tests/server/DatabaseInFolder.h"
 
 namespace tv::server {
 namespace {
@@ -41,27 +42,14 @@ std::int32_t SerialOf(const Buffer& reply) {
   return r.pop_int32();
 }
 
-class ServerLimitsTest : public ::testing::Test {
+class ServerLimitsTest : public DatabaseInFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tv-serverlimits-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(db.Open(folder_));
-  }
-  void TearDown() override {
-    db.Close();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   std::shared_ptr<FakeLink> Connect(GameServer& server, const std::string& name, std::uint64_t& id) {
     auto link = std::make_shared<FakeLink>(name, log);
     id = server.Accepted(link);
     return link;
   }
 
-  fs::path folder_;
-  ServerDatabase db;
   servertest::SendLog log;
 };
 

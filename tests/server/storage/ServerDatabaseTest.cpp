@@ -8,25 +8,15 @@
 #include <fstream>
 
 #include "base/Log.h"
+#include "tests/server/DatabaseInFolder.h"
 
 namespace tv::server {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ServerDatabaseTest : public ::testing::Test {
+class ServerDatabaseTest : public DatabaseInFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tv-serverdb-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_TRUE(db.Open(folder_));
-  }
-  void TearDown() override {
-    db.Close();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   void Reopen() {
     db.Close();
     ASSERT_TRUE(db.Open(folder_));
@@ -39,8 +29,6 @@ class ServerDatabaseTest : public ::testing::Test {
     sqlite3_close(raw);
   }
 
-  fs::path folder_;
-  ServerDatabase db;
 };
 
 TEST_F(ServerDatabaseTest, AccountsGetSerialNumbersAndGroupsInTurn) {
