@@ -3,6 +3,8 @@
 // starts, and delivers the server's frames; what the client wrote is read back frame by frame.
 #include <cstdint>
 #include <memory>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tests/game/net/corrow/FakeNet.h"
@@ -11,6 +13,17 @@ namespace nettest {
 
 class ClientStream {
  public:
+  ClientStream() = default;
+  ClientStream(ClientStream&& other) noexcept : stream_(std::move(other.stream_)) {}
+  ClientStream& operator=(ClientStream&& other) noexcept {
+    if (this != &other) {
+      Release();
+      stream_ = std::move(other.stream_);
+    }
+    return *this;
+  }
+  ~ClientStream() { Release(); }
+
   // Completes the client's pending connect; the client learns of it in the next frame.
   void Open(corrowtest::FakeNetwork& network) { stream_ = network.CompleteConnect(); }
   bool open() const { return stream_ != nullptr; }
@@ -41,6 +54,15 @@ class ClientStream {
   }
 
  private:
+  // The fake connection holds the client's pending completions, and they hold the client's
+  // connection: when this goes, the connection ends as a closed socket's does (its receive
+  // completes with nothing), or neither would ever be freed.
+  void Release() {
+    if (!stream_) return;
+    stream_->pendingSend = nullptr;
+    if (stream_->pendingReceive) stream_->End(std::make_error_code(std::errc::operation_canceled));
+  }
+
   std::shared_ptr<corrowtest::FakeStream> stream_;
 };
 
