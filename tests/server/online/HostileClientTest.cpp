@@ -154,6 +154,14 @@ TEST_F(HostileClientTest, AcceptErrorsBackOffWithOneLinePerBurst) {
   ExpectAPlayerIsServed("player@example.com");
 }
 
+// What "at once" is: a second, or five for an instrumented server; working through the
+// backlog below takes longer than either.
+#ifdef TOLVARIN_SERVER_INSTRUMENTED
+constexpr auto kStopsWithin = std::chrono::seconds(5);
+#else
+constexpr auto kStopsWithin = std::chrono::seconds(1);
+#endif
+
 TEST_F(HostileClientTest, SigtermStopsTheServerAtOnceWhateverIsQueued) {
   Start({"--max-queued-frames", "1000000"});
   const std::int32_t sn = servertest::SignIn(ports_.login, "flooder@example.com");
@@ -174,7 +182,7 @@ TEST_F(HostileClientTest, SigtermStopsTheServerAtOnceWhateverIsQueued) {
   EXPECT_TRUE(WaitUntil([&] { return flooder.sent() == 300; }, 10s));
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(server_->Stop(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, kStopsWithin);
 }
 
 }  // namespace
