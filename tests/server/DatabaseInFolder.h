@@ -1,6 +1,6 @@
 #pragma once
-// A fixture for the servers' tests: their database, opened in a temporary folder of its own
-// and removed with it afterwards.
+// Fixtures for the servers' tests: a temporary folder of the test's own, removed afterwards,
+// and the servers' database opened in it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,21 +12,33 @@
 
 namespace tv::server {
 
-class DatabaseInFolder : public ::testing::Test {
+class TestFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tv-serverdb-XXXXXX";
+    char pattern[] = "/tmp/tv-servers-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
-    ASSERT_TRUE(db.Open(folder_));
   }
   void TearDown() override {
-    db.Close();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
 
   std::filesystem::path folder_;
+};
+
+class DatabaseInFolder : public TestFolder {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(db.Open(folder_));
+  }
+  void TearDown() override {
+    db.Close();
+    TestFolder::TearDown();
+  }
+
   ServerDatabase db;
 };
 
