@@ -113,8 +113,11 @@ TEST(CPacketCodec, BareMessageIsFourBytes) {
 TEST(CPacketCodec, IntPastASixByteFrameReadsZero) {
   CPacket in(Received({0x04, 0x00, 0x01, 0x00, 0x11, 0x22}), nullptr);
   EXPECT_EQ(in.pop_protocol_id(), 1);
+  EXPECT_EQ(in.unread_bytes(), 2);
   EXPECT_EQ(in.pop_int16(), 0x2211);
+  EXPECT_EQ(in.unread_bytes(), 0) << "nothing of the frame is left";
   EXPECT_EQ(in.pop_int32(), 0);
+  EXPECT_EQ(in.unread_bytes(), 0) << "a read past the end leaves nothing either";
 }
 
 struct BadReadCase {
