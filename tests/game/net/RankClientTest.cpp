@@ -12,6 +12,7 @@
 #include "game/net/RankRequests.h"
 #include "game/net/RankServer.h"
 #include "game/net/RankServerMain.h"
+#include "game/net/ServerReplies.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/state/SecurityPrefs.h"
 #include "tests/game/meta/RewardTestWorld.h"
@@ -234,8 +235,11 @@ TEST_F(ArenaReplyTest, OpponentRecordIsReadAndCheckedFieldByField) {
       PushRecord(p, c.skin, c.hp, c.damage, c.skill);
     });
     reply.pop_protocol_id();
-    reply.pop_byte();
-    const PVPINFO info = RankServer::ReadOpponentRecord(reply);
+    ReplyReader reader(reply);
+    const std::optional<PVPINFO> read = replies::ReadOpponent(reader);
+    ASSERT_TRUE(reader.ok());
+    ASSERT_TRUE(read.has_value());
+    const PVPINFO& info = *read;
     EXPECT_EQ(info.name, "Rival<b>");
     EXPECT_EQ(info.ranking, 3);
     EXPECT_EQ(info.skinIndex, c.wantSkin);
