@@ -296,7 +296,7 @@ TEST_F(ChatWindowTest, RepliesCutShortOrClaimingMoreLinesPrintNothing) {
     SCOPED_TRACE(c.what);
     tv::LogCapture log;
     Corrow::CPacket reply = Received(c.protocol, c.fill);
-    chat->on_recv(reply);
+    nettest::DeliverAsTheHandOverDoes(*chat, reply);
     world.Step();
     EXPECT_EQ(window->LineCount(), 0u);
     EXPECT_TRUE(window->ChatPart->children().empty());

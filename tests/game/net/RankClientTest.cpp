@@ -240,7 +240,7 @@ TEST_F(RankClientTest, ListRepliesCutShortOrClaimingMoreRowsChangeNothing) {
     lists[c.list]->OnRecv(0, 1, "old", std::int32_t{5});
     tv::LogCapture log;
     Corrow::CPacket reply = Received(c.protocol, c.fill);
-    rank->on_recv(reply);
+    nettest::DeliverAsTheHandOverDoes(*rank, reply);
     EXPECT_EQ(ShownRows(lists[c.list]), 1);
     EXPECT_EQ(lists[c.list]->rankArray[0]->NameText->text, "old");
     EXPECT_EQ(PlayDataManager::GetBossRanking(), 9);
@@ -391,7 +391,7 @@ TEST_F(ArenaReplyTest, AnOpponentCutShortStartsNoDuelAndANewRequestMayGo) {
     ASSERT_TRUE(sending->IsPVPStartPending());
     tv::LogCapture log;
     Corrow::CPacket reply = Received(Corrow::RANK_PVP_START_REQ, cut[i]);
-    sending->on_recv(reply);
+    nettest::DeliverAsTheHandOverDoes(*sending, reply);
     EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 1) << "no duel started, no ticket spent";
     EXPECT_TRUE(log.Contains("was refused"));
     EXPECT_FALSE(sending->IsPVPStartPending());
