@@ -262,7 +262,7 @@ bool DataServer::RECV_LOADDATA(Corrow::CPacket& msg) {
   // device its own progress.
   save_record::DecodeResult decoded = save_record::DecodeLoadReply(msg);
   if (!decoded.record) {
-    tv::Log::Error("DataServer: a load reply was refused (" + decoded.problem + "); the store is kept");
+    ReplyReader::LogRefused("DataServer: a load reply", decoded.problem);
     return false;
   }
   const save_record::LoadedRecord& record = *decoded.record;

@@ -36,6 +36,6 @@ void ReplyReader::RunsPastFrame(int bytes) {
          " runs past the frame's end");
 }
 
-void ReplyReader::LogRefused(std::string_view what) const {
-  tv::Log::Warning(std::string(what) + " was refused (" + problem_ + "); nothing changes");
+void ReplyReader::LogRefused(std::string_view what, std::string_view why) {
+  tv::Log::Warning(std::string(what) + " was refused (" + std::string(why) + ")" + std::string(kRefusedMark));
 }

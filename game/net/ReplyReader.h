@@ -32,8 +32,11 @@ class ReplyReader {
   void Refuse(std::string why);
   bool ok() const { return problem_.empty(); }
   const std::string& problem() const { return problem_; }
-  // The one log line of a refused reply: `what` names the client and the reply.
-  void LogRefused(std::string_view what) const;
+  // The one log line of a refused reply: `what` names the client and the reply. Every such
+  // line ends with kRefusedMark.
+  void LogRefused(std::string_view what) const { LogRefused(what, problem_); }
+  static void LogRefused(std::string_view what, std::string_view why);
+  static constexpr std::string_view kRefusedMark = "; nothing changes";
 
  private:
   template <class T>
