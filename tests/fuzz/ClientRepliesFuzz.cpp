@@ -49,22 +49,15 @@ constexpr int kSn = 4711;
 
 // Clients whose requests go nowhere but count as sent, so that the replies they wait for
 // (the load reply, a coupon grant, an opponent, the day's reward) are handled when they come.
-class QuietData : public DataServer {
+template <class Client>
+class Quiet : public Client {
  protected:
   bool Send(Corrow::PooledPacket) override { return true; }
 };
-class QuietLogin : public LoginServer {
- protected:
-  bool Send(Corrow::PooledPacket) override { return true; }
-};
-class QuietRank : public RankServer {
- protected:
-  bool Send(Corrow::PooledPacket) override { return true; }
-};
-class QuietChat : public ChatServer {
- protected:
-  bool Send(Corrow::PooledPacket) override { return true; }
-};
+using QuietData = Quiet<DataServer>;
+using QuietLogin = Quiet<LoginServer>;
+using QuietRank = Quiet<RankServer>;
+using QuietChat = Quiet<ChatServer>;
 
 struct World {
   World() {
