@@ -12,7 +12,6 @@
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/state/PlayDataManager.h"
 
-
 void RankServer::Awake() {
   if (!current.ClaimOrDestroy(this, "Double RankServer")) return;
   AddNetworkManager();

@@ -5,11 +5,9 @@
 // opponent and, once a day, for the daily rank reward. A lost connection destroys the object;
 // the next one registers again, so the scores are re-sent after every reconnection.
 #include <cstdint>
-#include <optional>
 
 #include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
-#include "game/battle/PVPINFO.h"
 #include "game/net/ReplyReader.h"
 #include "game/net/ServerMain.h"
 
