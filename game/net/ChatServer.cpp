@@ -1,7 +1,10 @@
 #include "game/net/ChatServer.h"
 
+#include <vector>
+
 #include "base/Log.h"
 #include "game/net/ChattingManager.h"
+#include "game/net/ServerReplies.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/shell/ShellMsg.h"
 #include "game/shell/SystemMsgMgr.h"
@@ -38,19 +41,19 @@ void ChatServer::on_connected() {
 void ChatServer::on_recv(Corrow::CPacket& msg) {
   ServerMain::on_recv(msg);
   const std::int16_t id = msg.pop_protocol_id();
-  ChattingManager* window = ChattingManager::current.Get();
-  if (id == Corrow::CHAT_CHATSEND_REQ) {
-    const std::int32_t rank = msg.pop_int32();
-    const std::string_view line = msg.pop_string_view();
-    if (window) window->RecvData(rank, line);
-  } else if (id == Corrow::CHAT_STARTINFO_REQ) {
-    const int count = msg.pop_byte();
-    for (int i = 0; i < count; ++i) {
-      const std::int32_t rank = msg.pop_int32();
-      const std::string_view line = msg.pop_string_view();
-      if (window) window->RecvData(rank, line);
-    }
+  if (id != Corrow::CHAT_CHATSEND_REQ && id != Corrow::CHAT_STARTINFO_REQ) return;
+  // Read whole first: a batch that claims more lines than it holds prints none of them.
+  ReplyReader reader(msg);
+  const std::vector<replies::ChatLine> lines =
+      id == Corrow::CHAT_CHATSEND_REQ ? std::vector<replies::ChatLine>{replies::ReadChatLine(reader)}
+                                      : replies::ReadChatBatch(reader);
+  if (!reader.ok()) {
+    reader.LogRefused(id == Corrow::CHAT_CHATSEND_REQ ? "ChatServer: a chat line" : "ChatServer: a start-info batch");
+    return;
   }
+  ChattingManager* window = ChattingManager::current.Get();
+  if (!window) return;
+  for (const replies::ChatLine& line : lines) window->RecvData(line.rank, line.line);
 }
 
 void ChatServer::CHAT_STARTINFO_REQ_SEND() {

@@ -5,7 +5,9 @@
 #include "base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/net/ReplyReader.h"
 #include "game/net/SaveRecord.h"
+#include "game/net/ServerReplies.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/shell/LobbyMsg.h"
 #include "game/shell/PowerSaveMode.h"
@@ -193,20 +195,21 @@ void DataServer::OnSuspension() {
 }
 
 void DataServer::OnSaveReply(Corrow::CPacket& msg) {
-  const std::int16_t version = msg.pop_int16();
   if (uploadsInFlight_ > 0) --uploadsInFlight_;
-  // Versions run 1..32767 (0: never saved); anything else would go back out with every record.
-  if (version < 0) {
-    tv::Log::Warning("DataServer: a save reply with version " + std::to_string(version) + " was ignored");
+  // Replies to uploads that left before the manual save was asked for do not confirm it.
+  const bool answersManualSave = SaveComp && repliesBeforeManualSave_ == 0;
+  if (SaveComp && repliesBeforeManualSave_ > 0) --repliesBeforeManualSave_;
+  ReplyReader reader(msg);
+  const std::int16_t version = replies::ReadSaveVersion(reader);
+  if (!reader.ok()) {
+    // A short reply would read as version 0: the stored version stays, and a manual save
+    // answered this way is not confirmed.
+    reader.LogRefused("DataServer: a save reply");
+    if (answersManualSave) SaveComp = false;
     return;
   }
   PlayDataManager::SetSaveFileVr(version);
-  if (!SaveComp) return;
-  // Replies to uploads that left before the manual save was asked for do not confirm it.
-  if (repliesBeforeManualSave_ > 0) {
-    --repliesBeforeManualSave_;
-    return;
-  }
+  if (!answersManualSave) return;
   if (LobbyMsg* box = LobbyMsg::current.Get()) box->OnTextMsg(ShellMsg(kCompleteMsg));
   SaveComp = false;
 }
@@ -218,7 +221,15 @@ void DataServer::OnLoadReply(Corrow::CPacket& msg) {
     return;
   }
   loadPending_ = false;
-  const std::uint8_t result = msg.pop_byte();
+  ReplyReader reader(msg);
+  const std::uint8_t result = replies::ReadLoadResult(reader);
+  // Without its result byte the reply would read as "no record": a new account whose first
+  // upload replaces the account's record on the server.
+  if (!reader.ok()) {
+    reader.LogRefused("DataServer: a load reply");
+    RefuseRestore();
+    return;
+  }
   SceneLoader* loader = SceneLoader::current.Get();
   if (result == 1 || result == 2) {
     if (!RECV_LOADDATA(msg)) {
@@ -251,7 +262,7 @@ bool DataServer::RECV_LOADDATA(Corrow::CPacket& msg) {
   // device its own progress.
   save_record::DecodeResult decoded = save_record::DecodeLoadReply(msg);
   if (!decoded.record) {
-    tv::Log::Error("DataServer: a load reply was refused (" + decoded.problem + "); the store is kept");
+    ReplyReader::LogRefused("DataServer: a load reply", decoded.problem);
     return false;
   }
   const save_record::LoadedRecord& record = *decoded.record;
@@ -287,16 +298,15 @@ void DataServer::OnCouponReply(Corrow::CPacket& msg) {
     return;
   }
   --couponRepliesDue_;
+  ReplyReader reader(msg);
+  const replies::Coupon reply = replies::ReadCoupon(reader);
+  if (!reader.ok()) return reader.LogRefused("DataServer: a coupon reply");
   SystemMsgMgr* toasts = SystemMsgMgr::current.Get();
-  if (msg.pop_byte() != 1) {
+  if (!reply.granted) {
     if (toasts) toasts->AddMsg(ShellMsg(kCouponUsedMsg));
     return;
   }
-  const std::int16_t gems = msg.pop_int16();
-  if (gems <= 0) {
-    tv::Log::Warning("DataServer: a coupon grant of " + std::to_string(gems) + " gems was ignored");
-    return;
-  }
+  const std::int16_t gems = reply.gems;
   PlayDataManager::AddGem(gems);
   if (!toasts) return;
   toasts->AddMsg(ShellMsg(kNewItemMsg));
@@ -304,7 +314,9 @@ void DataServer::OnCouponReply(Corrow::CPacket& msg) {
 }
 
 void DataServer::OnUpdateNotice(Corrow::CPacket& msg) {
-  const std::uint8_t required = msg.pop_byte();
+  ReplyReader reader(msg);
+  const std::uint8_t required = replies::ReadUpdateNotice(reader);
+  if (!reader.ok()) return reader.LogRefused("DataServer: an update notice");
   LobbyMsg* box = LobbyMsg::current.Get();
   if (!box) return;
   if (required != 0) box->OnUpdateReqQuit();

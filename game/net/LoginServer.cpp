@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "engine/core/GameObject.h"
+#include "game/net/ServerReplies.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/shell/LobbyMsg.h"
 #include "game/shell/SceneLoader.h"
@@ -13,8 +14,6 @@
 namespace {
 // No deliverable address is longer; it also bounds the matcher's work.
 constexpr size_t kMaxEmailBytes = 254;
-// The login reply's has-save byte, serial number and server group.
-constexpr int kLoginReplyBytes = 1 + 4 + 4;
 
 bool LocalProgressPresent() { return PlayDataManager::GetEquipItem(0, 1) != -1; }
 
@@ -73,27 +72,19 @@ void LoginServer::StartRestore() {
 void LoginServer::on_recv(Corrow::CPacket& msg) {
   ServerMain::on_recv(msg);
   if (msg.pop_protocol_id() != Corrow::FIRST_SN_REQ) return;
-  // A short reply would read as serial number 0 in group 0, which no server gives.
-  if (msg.unread_bytes() < kLoginReplyBytes) {
-    tv::Log::Error("LoginServer: a login reply of " + std::to_string(msg.unread_bytes()) +
-                   " bytes does not carry its fields; refused, nothing is stored");
-    return;
-  }
-  const std::uint8_t hasSave = msg.pop_byte();
-  const std::int32_t sn = msg.pop_int32();
-  const std::int32_t serverNum = msg.pop_int32();
-  if (serverNum < 0 || sn < 0) {
-    tv::Log::Error("LoginServer: a login reply with serial number " + std::to_string(sn) + " and server group " +
-                   std::to_string(serverNum) + " was refused; nothing is stored");
-    return;
-  }
+  // A short reply would read as serial number 0 in group 0, with which the device could never
+  // register or save.
+  ReplyReader reader(msg);
+  const replies::Login reply = replies::ReadLogin(reader);
+  if (!reader.ok()) return reader.LogRefused("LoginServer: a login reply");
+  const std::int32_t serverNum = reply.serverNum;
   if (serverNum >= PlayDataManager::GetMaxServerNum()) {
     if (LobbyMsg* box = LobbyMsg::current.Get()) box->OnUpdateReqQuit();
     return;
   }
-  PlayDataManager::SetSN(sn);
+  PlayDataManager::SetSN(reply.sn);
   PlayDataManager::SetDataServerNum(serverNum);
-  if (hasSave != 0) {
+  if (reply.hasSave != 0) {
     StartRestore();
     return;
   }

@@ -1,7 +1,5 @@
 #include "game/net/RankServer.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "base/Log.h"
@@ -10,29 +8,9 @@
 #include "game/net/ChatServer.h"
 #include "game/net/RankRequests.h"
 #include "game/net/RankServerMain.h"
+#include "game/net/ServerReplies.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/state/PlayDataManager.h"
-
-namespace {
-
-// Snapshot tables: costumes 0..8, equipment 0..28 per type, skills 0..19.
-constexpr int kCostumeCount = 9;
-constexpr int kEquipIndexCount = PlayDataManager::EquipMaxCount + 1;
-constexpr std::uint8_t kEmptySkill = 255;
-constexpr int kPadSlots = 4;
-
-std::uint8_t ClampIndex(std::uint8_t index, int count) {
-  return static_cast<std::uint8_t>(std::min<int>(index, count - 1));
-}
-
-// A positive amount (hit points, damage, speed): anything else is the record's default.
-template <class T>
-T PositiveOr(T value, T fallback) {
-  return std::isfinite(value) && value > T{0} ? value : fallback;
-}
-double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
-
-}  // namespace
 
 void RankServer::Awake() {
   if (!current.ClaimOrDestroy(this, "Double RankServer")) return;
@@ -117,42 +95,53 @@ tv::Routine RankServer::FirstSend() {
 void RankServer::on_recv(Corrow::CPacket& msg) {
   ServerMain::on_recv(msg);
   const std::int16_t id = msg.pop_protocol_id();
+  // Every reply is read whole before it acts: one cut short or claiming more rows than it
+  // holds is logged and changes nothing.
+  ReplyReader reader(msg);
   switch (id) {
-    case Corrow::RANK_FIRST_REQ:
-      if (msg.pop_byte() == 2) {
+    case Corrow::RANK_FIRST_REQ: {
+      const std::uint8_t result = replies::ReadRegistration(reader);
+      if (!reader.ok()) return reader.LogRefused("RankServer: a registration reply");
+      if (result == 2) {
         IsConnect = true;
         StartCoroutine("FirstSend", FirstSend());
       }
       break;
+    }
     case Corrow::RANK_STAGE_REV_REQ:
-    case Corrow::RANK_BOSS_REV_REQ:
-    case Corrow::RANK_PVP_REV_REQ:
-      OnListReply(msg, id);
+      OnListReply(reader, 0);
       break;
-    case Corrow::RANK_STAGE_RANKCHECK_REQ:
-      PlayDataManager::SetStageRanking(msg.pop_int32());
+    case Corrow::RANK_BOSS_REV_REQ:
+      OnListReply(reader, 1);
+      break;
+    case Corrow::RANK_PVP_REV_REQ:
+      OnListReply(reader, 2);
+      break;
+    case Corrow::RANK_STAGE_RANKCHECK_REQ: {
+      const std::int32_t place = replies::ReadStagePlace(reader);
+      if (!reader.ok()) return reader.LogRefused("RankServer: a stage place reply");
+      PlayDataManager::SetStageRanking(place);
       if (ChatServer* chat = ChatServer::current.Get()) chat->CHAT_STARTINFO_REQ_SEND();
       break;
+    }
     case Corrow::RANK_PVP_START_REQ:
-      OnPVPStartReply(msg);
+      OnPVPStartReply(reader);
       break;
     case Corrow::DAY_RANK_REWARD_REQ:
-      OnDayRewardReply(msg);
+      OnDayRewardReply(reader);
       break;
     default:
       break;  // 12, 15, 17 and anything else only count as traffic
   }
 }
 
-void RankServer::OnListReply(Corrow::CPacket& msg, std::int16_t id) {
-  int list = 0;
-  if (id == Corrow::RANK_BOSS_REV_REQ) {
-    list = 1;
-    PlayDataManager::SetBossRanking(msg.pop_int32());
-  } else if (id == Corrow::RANK_PVP_REV_REQ) {
-    list = 2;
-    PlayDataManager::SetPVPRanking(msg.pop_int32());
-    PlayDataManager::SetPVPRating(msg.pop_int32());
+void RankServer::OnListReply(ReplyReader& reader, int list) {
+  const replies::RankList reply = replies::ReadRankList(reader, list);
+  if (!reader.ok()) return reader.LogRefused("RankServer: ranking list " + std::to_string(list));
+  if (list == 1) PlayDataManager::SetBossRanking(reply.ownPlace);
+  if (list == 2) {
+    PlayDataManager::SetPVPRanking(reply.ownPlace);
+    PlayDataManager::SetPVPRating(reply.ownRating);
   }
   RankServerMain* window = RankServerMain::current.Get();
   if (!window) {
@@ -160,56 +149,24 @@ void RankServer::OnListReply(Corrow::CPacket& msg, std::int16_t id) {
     return;
   }
   window->OnRecvInit(list);
-  const std::int32_t count = msg.pop_int32();
-  for (std::int32_t row = 0; row < count; ++row) {
+  for (size_t i = 0; i < reply.rows.size(); ++i) {
     // Names come from other players: they are shown as typed, never as markup.
-    const std::string name = msg.pop_string();
-    if (list == 1) {
-      const double score = msg.pop_double();
-      window->OnRecv(list, row, msg.pop_byte(), name, score);
-    } else {
-      const std::int32_t value = msg.pop_int32();
-      window->OnRecv(list, row, msg.pop_byte(), name, value);
-    }
+    const replies::RankRow& row = reply.rows[i];
+    const int index = static_cast<int>(i);
+    if (list == 1) window->OnRecv(list, index, row.costume, row.name, row.score);
+    else window->OnRecv(list, index, row.costume, row.name, row.value);
   }
 }
 
-PVPINFO RankServer::ReadOpponentRecord(Corrow::CPacket& msg) {
-  const PVPINFO defaults;
-  PVPINFO info;
-  info.name = msg.pop_string();
-  info.ranking = msg.pop_int32();
-  info.skinIndex = ClampIndex(msg.pop_byte(), kCostumeCount);
-  info.WeaponIndex = ClampIndex(msg.pop_byte(), kEquipIndexCount);
-  info.shiedIndex = ClampIndex(msg.pop_byte(), kEquipIndexCount);
-  info.TotalSpeed = PositiveOr(msg.pop_float(), defaults.TotalSpeed);
-  info.myHp = PositiveOr(msg.pop_double(), defaults.myHp);
-  info.TotalDamage = PositiveOr(msg.pop_double(), defaults.TotalDamage);
-  info.nCri = FiniteOr(msg.pop_double(), defaults.nCri);
-  info.sCri = FiniteOr(msg.pop_double(), defaults.sCri);
-  info.pCri = FiniteOr(msg.pop_double(), defaults.pCri);
-  info.ndam = FiniteOr(msg.pop_double(), defaults.ndam);
-  info.sdam = FiniteOr(msg.pop_double(), defaults.sdam);
-  info.pdam = FiniteOr(msg.pop_double(), defaults.pdam);
-  info.skid.assign(kPadSlots, kEmptySkill);
-  info.sklv.assign(kPadSlots, 0);
-  for (int slot = 0; slot < kPadSlots; ++slot) {
-    const std::uint8_t skill = msg.pop_byte();
-    info.skid[slot] = skill < PlayDataManager::SkillMaxCount ? skill : kEmptySkill;
-  }
-  for (int slot = 0; slot < kPadSlots; ++slot) info.sklv[slot] = msg.pop_byte();
-  return info;
-}
-
-void RankServer::OnPVPStartReply(Corrow::CPacket& msg) {
+void RankServer::OnPVPStartReply(ReplyReader& reader) {
   if (!pvpStartPending_) {
     tv::Log::Warning("An arena opponent arrived that was not asked for; ignored");
     return;
   }
+  // The request is answered either way: a refused reply leaves the player free to ask again.
   pvpStartPending_ = false;
-  const bool offered = msg.pop_byte() != 1;
-  std::optional<PVPINFO> record;
-  if (offered) record = ReadOpponentRecord(msg);
+  std::optional<PVPINFO> record = replies::ReadOpponent(reader);
+  if (!reader.ok()) return reader.LogRefused("RankServer: an arena opponent reply");
   PVPStageWindow* window = PVPStageWindow::current.Get();
   if (!window) {
     tv::Log::Warning("An arena opponent arrived without the arena window; ignored");
@@ -218,21 +175,21 @@ void RankServer::OnPVPStartReply(Corrow::CPacket& msg) {
   window->PVPStart(record ? &*record : nullptr);
 }
 
-void RankServer::OnDayRewardReply(Corrow::CPacket& msg) {
+void RankServer::OnDayRewardReply(ReplyReader& reader) {
   if (!dayRewardPending_) {
     tv::Log::Warning("A daily rank reward arrived that was not asked for; ignored");
     return;
   }
   dayRewardPending_ = false;
-  const std::int32_t bossRank = msg.pop_int32();
-  const std::int32_t pvpRank = msg.pop_int32();
-  const std::int16_t bossGem = msg.pop_int16();
-  const std::int16_t pvpGem = msg.pop_int16();
+  const replies::DayReward reward = replies::ReadDayReward(reader);
+  // Unpaid and unmarked, the day's reward is asked for again on the next connection.
+  if (!reader.ok()) return reader.LogRefused("RankServer: a daily rank reward reply");
   StageEventUI* stage = StageEventUI::current.Get();
   if (!stage) {
     tv::Log::Warning("The daily rank reward arrived without the stage windows; ignored");
     return;
   }
   // The day's reward counts as taken only when a window was there to pay it.
-  if (stage->OnRankDayOpen(bossRank, pvpRank, bossGem, pvpGem)) PlayDataManager::SetShophave(kDayRewardShopBit);
+  if (stage->OnRankDayOpen(reward.bossRank, reward.pvpRank, reward.bossGem, reward.pvpGem))
+    PlayDataManager::SetShophave(kDayRewardShopBit);
 }

@@ -5,11 +5,10 @@
 // opponent and, once a day, for the daily rank reward. A lost connection destroys the object;
 // the next one registers again, so the scores are re-sent after every reconnection.
 #include <cstdint>
-#include <optional>
 
 #include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
-#include "game/battle/PVPINFO.h"
+#include "game/net/ReplyReader.h"
 #include "game/net/ServerMain.h"
 
 class RankServer : public ServerMain {
@@ -51,20 +50,14 @@ class RankServer : public ServerMain {
   bool GetIsConnecting() const { return IsConnect; }
   bool IsPVPStartPending() const { return pvpStartPending_; }
 
-  // Reply 19's opponent record as read from the wire, checked: indexes outside their tables are
-  // clamped, hit points, damage and speed that are not finite or not positive (and chances and
-  // factors that are not finite) take the record's defaults, skill ids outside 0..19 become
-  // empty slots (255). Throws PacketReadError when the frame is short of a string.
-  static PVPINFO ReadOpponentRecord(Corrow::CPacket& msg);
-
  protected:
   // Hands a finished request to the connection; false when it could not be sent.
   virtual bool Send(Corrow::PooledPacket packet);
 
  private:
-  void OnListReply(Corrow::CPacket& msg, std::int16_t id);
-  void OnPVPStartReply(Corrow::CPacket& msg);
-  void OnDayRewardReply(Corrow::CPacket& msg);
+  void OnListReply(ReplyReader& reader, int list);
+  void OnPVPStartReply(ReplyReader& reader);
+  void OnDayRewardReply(ReplyReader& reader);
 
   bool pvpStartPending_ = false;
   bool dayRewardPending_ = false;

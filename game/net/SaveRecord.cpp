@@ -9,6 +9,7 @@
 #include "game/net/corrow/Defines.h"
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
+#include "game/state/StatRules.h"
 
 namespace save_record {
 namespace {
@@ -38,21 +39,10 @@ constexpr std::array<std::int32_t, 6> kMaxRestoredProgress = {
     10'000'000,                              // stage flow
     1'000'000,                               // quest index
 };
-struct ShortBound {
-  std::string_view keyPrefix;
-  int max;
-};
-constexpr ShortBound kShortBounds[] = {
-    {"ItemLv", PlayDataManager::EquipMaxLevel},
-    {"RelicsLevel", 500},  // the highest relic cap
-    {"ToDayVal", 31},      // a day of the month
-};
-
-int ShortMax(std::string_view key) {
-  for (const ShortBound& bound : kShortBounds)
-    if (key.substr(0, bound.keyPrefix.size()) == bound.keyPrefix) return bound.max;
-  return std::numeric_limits<std::int16_t>::max();
-}
+// Levels the game caps: equipment, skills and pets stop at the same level (their screens'
+// upgrades test it), each relic type at its own limit; the day of the month runs to 31.
+constexpr int kItemMaxLevel = PlayDataManager::EquipMaxLevel;
+constexpr int kMaxDayOfMonth = 31;
 
 std::string Indexed(std::string_view name, int index) { return std::string(name) + std::to_string(index); }
 std::string Indexed(std::string_view name, int type, int index) {
@@ -64,26 +54,27 @@ std::vector<ShortField> MakeShortFields() {
   f.reserve(kShortCount);
   for (int t = 0; t < 8; ++t) f.push_back({Indexed("GoldStateLevel", t), 1, false});
   for (int t = 0; t < 6; ++t) f.push_back({Indexed("RedGemStateLevel", t), 1, false});
-  for (int t = 0; t < 26; ++t) f.push_back({Indexed("RelicsLevel", t), 0, false});
+  for (int t = 0; t < StatRules::kRelicCount; ++t)
+    f.push_back({Indexed("RelicsLevel", t), 0, false, StatRules::RelicMaxLevel(t)});
   for (int t = 15; t < 26; ++t) f.push_back({Indexed("RelicsCount", t), 0, false});
   for (int i = 0; i < PlayDataManager::EquipMaxCount; ++i) {
     for (int t = 0; t < 3; ++t) {
       const int index = i == 0 ? kEquipCarriedIndex : i;
       f.push_back({Indexed("Item", t, index), -1, true});
-      f.push_back({Indexed("ItemLv", t, index), 1, false});
+      f.push_back({Indexed("ItemLv", t, index), 1, false, kItemMaxLevel});
     }
   }
   for (int i = 0; i < PlayDataManager::SkillMaxCount; ++i) {
     f.push_back({Indexed("Skill", i), -1, true});
-    f.push_back({Indexed("SkillLv", i), 1, false});
+    f.push_back({Indexed("SkillLv", i), 1, false, kItemMaxLevel});
   }
   for (int i = 0; i < PlayDataManager::PetMaxCount; ++i) {
     f.push_back({Indexed("Pet", i), -1, true});
-    f.push_back({Indexed("PetLv", i), 1, false});
+    f.push_back({Indexed("PetLv", i), 1, false, kItemMaxLevel});
   }
   for (int i = 0; i < 8; ++i) f.push_back({Indexed("SkinLv", i), 0, false});
   f.push_back({"Energy", 20, false});
-  f.push_back({"ToDayVal", 1, false});
+  f.push_back({"ToDayVal", 1, false, kMaxDayOfMonth});
   f.push_back({"SkipTicket", 0, false});
   f.push_back({"DevilTicket", 0, false});
   f.push_back({"PVPTicket", 0, false});
@@ -91,7 +82,6 @@ std::vector<ShortField> MakeShortFields() {
   for (const auto& p : kPasses) f.push_back({Indexed("BattlePa", p[0], p[1]), 0, false});
   f.push_back({"cashbuy", 0, false});
   f.push_back({Indexed("SkinLv", 8), 0, false});
-  for (ShortField& field : f) field.max = ShortMax(field.key);
   return f;
 }
 

@@ -140,40 +140,61 @@ TEST_F(SaveRestoreScenario, AHundredAndFortyNineByteNicknameComesBack) {
   EXPECT_FALSE(PlayDataManager::IsBanCheck());
 }
 
-// A record the server hands back damaged must not send the device on as an empty account: its
-// first upload would replace the account's record for good. The device stays in the sign-in
-// scene with the failure message and the way to try again, and uploads nothing.
+// A record the server hands back damaged, or holding levels no play reaches, must not send the
+// device on as an empty account: its first upload would replace the account's record for good.
+// The device stays in the sign-in scene with the failure message and the way to try again, and
+// uploads nothing.
 TEST_F(SaveRestoreScenario, ADamagedRecordStopsTheSignInAndTheServersRecordStays) {
   StartDevice("first");
   ASSERT_TRUE(StepUntil(InBattleScene, 15.0));
   const int sn = PlayDataManager::GetSN();
+  ASSERT_EQ(PlayDataManager::GetSkillItem(0), -1) << "the first skill is not owned";
   ASSERT_TRUE(PlayDataManager::AddGold(4321.0));
   ASSERT_TRUE(StepUntil([&] { return servers.database().LatestSaveRecord(sn).has_value(); }, 20.0));
   runtime.reset();
+  const tv::server::SaveRecord uploaded = *servers.database().LatestSaveRecord(sn);
 
-  // Level 0, which no play gives: the stored bytes are version, nickname, serial number, gems,
-  // five doubles and the play minutes before it.
-  tv::server::SaveRecord saved = *servers.database().LatestSaveRecord(sn);
+  // Offsets in the stored record: version, nickname, serial number, gems, five doubles, six
+  // int32 (the level second), 13 pairs of achievement counters, two gem totals, the shop
+  // flags, the count of 16-bit values, then the 336 values (relic levels from the 15th, the
+  // first skill's state and level at the 220th and 221st).
   std::int16_t nameBytes = 0;
-  std::memcpy(&nameBytes, saved.record.data() + 2, 2);
-  const std::int32_t zero = 0;
-  std::memcpy(saved.record.data() + 2 + 2 + nameBytes + 4 + 4 + 5 * 8 + 4, &zero, 4);
-  const auto damagedVersion = servers.database().StoreSaveRecord(sn, saved.record);
-  ASSERT_TRUE(damagedVersion.has_value());
+  std::memcpy(&nameBytes, uploaded.record.data() + 2, 2);
+  const size_t level = 2 + 2 + nameBytes + 4 + 4 + 5 * 8 + 4;
+  const size_t shorts = level - 4 + 6 * 4 + 13 * 8 + 8 + 8 + 2;
+  struct Case {
+    const char* what;
+    size_t at;
+    std::int32_t value;
+    size_t width;
+  } cases[] = {
+      {"level 0", level, 0, 4},
+      {"the first skill, not owned, at level 32767", shorts + 2 * 220, 32767, 2},
+      {"relic 13, capped at 10, at level 11", shorts + 2 * (14 + 13), 11, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tv::server::SaveRecord saved = uploaded;
+    std::memcpy(saved.record.data() + c.at, &c.value, c.width);
+    const auto damagedVersion = servers.database().StoreSaveRecord(sn, saved.record);
+    ASSERT_TRUE(damagedVersion.has_value());
 
-  StartDevice("second");
-  Step(64 * 40);  // the sign-in, the refused restore, and long past a first upload
-  EXPECT_FALSE(InBattleScene());
-  GoogleLogin* signIn = SignIn();
-  ASSERT_NE(signIn, nullptr) << "still in the sign-in scene";
-  EXPECT_EQ(signIn->ServerMsgText->text, "Login failed, please reconnect!");
-  ASSERT_TRUE(signIn->RetryButton);
-  EXPECT_TRUE(signIn->RetryButton->activeSelf());
-  EXPECT_EQ(PlayDataManager::GetEquipItem(0, 1), -1) << "no starting kit, so no upload could go";
-  const auto latest = servers.database().LatestSaveRecord(sn);
-  ASSERT_TRUE(latest.has_value());
-  EXPECT_EQ(latest->version, *damagedVersion);
-  EXPECT_EQ(latest->record, saved.record);
+    StartDevice(std::string("second_") + std::to_string(&c - cases));
+    Step(64 * 40);  // the sign-in, the refused restore, and long past a first upload
+    EXPECT_FALSE(InBattleScene());
+    GoogleLogin* signIn = SignIn();
+    ASSERT_NE(signIn, nullptr) << "still in the sign-in scene";
+    EXPECT_EQ(signIn->ServerMsgText->text, "Login failed, please reconnect!");
+    ASSERT_TRUE(signIn->RetryButton);
+    EXPECT_TRUE(signIn->RetryButton->activeSelf());
+    EXPECT_EQ(PlayDataManager::GetEquipItem(0, 1), -1) << "no starting kit, so no upload could go";
+    EXPECT_EQ(PlayDataManager::GetSkillLvItem(0), 1) << "nothing of the record was stored";
+    const auto latest = servers.database().LatestSaveRecord(sn);
+    ASSERT_TRUE(latest.has_value());
+    EXPECT_EQ(latest->version, *damagedVersion) << "nothing was uploaded";
+    EXPECT_EQ(latest->record, saved.record);
+    runtime.reset();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // size steps, printing received lines, and the checks after a lost connection.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/Log.h"
 #include "game/net/ChatServer.h"
 #include "game/net/ChatWordFilter.h"
@@ -258,6 +260,52 @@ TEST_F(ChatWindowTest, StartInfoRepliesPrintTheirLinesInOrderAndTheWindowKeepsTh
   const auto& lines = window->ChatPart->children();
   EXPECT_EQ(lines.front()->GetComponent<ChatBtn>()->MsgText->PlainText(), "[POLLIK]0");  // line 80
   EXPECT_EQ(LastLine(), "[POLLIK]9");                                                   // line 279
+}
+
+// A reply cut short, or a batch announcing more lines than its frame holds, prints nothing at
+// all: not the lines read before the read failed, nor empty ones read past the frame's end.
+TEST_F(ChatWindowTest, RepliesCutShortOrClaimingMoreLinesPrintNothing) {
+  struct Case {
+    const char* what;
+    std::int16_t protocol;
+    std::function<void(Corrow::CPacket&)> fill;
+  };
+  const auto lines = [](int announced, int held) {
+    return [=](Corrow::CPacket& p) {
+      p.push(static_cast<std::uint8_t>(announced));
+      for (int i = 0; i < held; ++i) {
+        p.push(std::int32_t{i});
+        p.push(std::string_view("line"));
+      }
+    };
+  };
+  const Case cases[] = {
+      {"255 lines announced, none held", Corrow::CHAT_STARTINFO_REQ, lines(255, 0)},
+      {"3 lines announced, 2 held", Corrow::CHAT_STARTINFO_REQ, lines(3, 2)},
+      {"the last line's text cut", Corrow::CHAT_STARTINFO_REQ,
+       [lines](Corrow::CPacket& p) {
+         lines(2, 1)(p);
+         p.push(std::int32_t{7});
+         p.push_int16(std::int16_t{40});  // 40 bytes announced, none follow
+       }},
+      {"an empty batch", Corrow::CHAT_STARTINFO_REQ, {}},
+      {"a line with its rank only", Corrow::CHAT_CHATSEND_REQ, [](Corrow::CPacket& p) { p.push(std::int32_t{3}); }},
+      {"a line with half a rank", Corrow::CHAT_CHATSEND_REQ, [](Corrow::CPacket& p) { p.push_int16(std::int16_t{3}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tv::LogCapture log;
+    Corrow::CPacket reply = Received(c.protocol, c.fill);
+    nettest::DeliverAsTheHandOverDoes(*chat, reply);
+    world.Step();
+    EXPECT_EQ(window->LineCount(), 0u);
+    EXPECT_TRUE(window->ChatPart->children().empty());
+    EXPECT_TRUE(log.Contains("was refused")) << "one clear line in the log";
+  }
+  // A whole batch after them prints as usual.
+  Corrow::CPacket whole = Received(Corrow::CHAT_STARTINFO_REQ, lines(2, 2));
+  chat->on_recv(whole);
+  EXPECT_EQ(window->LineCount(), 2u);
 }
 
 TEST_F(ChatWindowTest, ALostConnectionChecksTenTimesAndQuitsAtTheTenth) {

@@ -342,6 +342,7 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
     const char* what;
     int sn;
     std::function<void(Buffer&, int)> damage;
+    const char* logged = "load reply";
   } cases[] = {
       {"foreign serial number", kSn + 1, {}},
       {"short frame", kSn, [&](Buffer& b, int) { put16(b, 0, static_cast<std::int16_t>(bodyLength(b) - 2)); }},
@@ -362,6 +363,13 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
       {"gold at the double's end", kSn, [&](Buffer& b, int n) { putDouble(b, 17 + n, 1.79e308); }},
       {"item level past the cap", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 52, 101); }},
       {"day of month 32767", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 324, 32767); }},
+      // Levels past the caps of their kind: skills and pets stop at 100, relics 13 and 14 at
+      // 10, relics 5 and 6 at 100, the others at 500.
+      {"first skill's level 32767", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 220, 32767); }, "SkillLv0 is out of range"},
+      {"a pet's level 101", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 262, 101); }, "PetLv1 is out of range"},
+      {"relic 13 at level 11", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * (14 + 13), 11); }, "RelicsLevel13 is out of range"},
+      {"relic 5 at level 101", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * (14 + 5), 101); }, "RelicsLevel5 is out of range"},
+      {"relic 0 at level 501", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 14, 501); }, "RelicsLevel0 is out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,7 +378,7 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
     const tv::Handle<tv::GameObject> object = client->gameObject().handle();
     tv::LogCapture log;
     Deliver(*client, LoadReply(record, 1, 9, c.sn, c.damage));
-    EXPECT_TRUE(log.Contains("load reply")) << "logged";
+    EXPECT_TRUE(log.Contains(c.logged)) << "logged";
     EXPECT_EQ(PDM::GetGold(), 7.0);
     EXPECT_EQ(PDM::GetUserName(), "Bo");
     EXPECT_EQ(PDM::GetSN(), kSn);
@@ -383,11 +391,30 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
   }
 }
 
+// A load reply without even its result byte would read as "no record": the device would go on
+// as a new account, whose first upload replaces the account's record on the server.
+TEST_F(DataServerTest, ALoadReplyWithoutItsResultByteStopsTheSignIn) {
+  tv::Prefs().DeleteAll();
+  PDM::SetSN(kSn);
+  RecordingData* client = AskingForRecord();
+  const tv::Handle<tv::GameObject> object = client->gameObject().handle();
+  tv::LogCapture log;
+  Deliver(*client, ServerFrame(Corrow::SAVE_LOADDATA_REQ, [](Corrow::CPacket&) {}));
+  EXPECT_TRUE(log.Contains("load reply was refused"));
+  EXPECT_EQ(PDM::GetEquipItem(0, 1), -1) << "no starting values";
+  EXPECT_FALSE(loader->loadScene);
+  EXPECT_FALSE(object) << "the client is dropped, which the sign-in reports as a failure";
+}
+
 // The upper bounds are the game's own caps where it has them: a record right at them restores.
 TEST_F(DataServerTest, ALoadReplyAtTheUpperBoundsRestores) {
   PlayABit(*world.data);
   SecurityPrefs::SetInt("ItemLv0_28", PDM::EquipMaxLevel);
   SecurityPrefs::SetInt("RelicsLevel3", 500);
+  SecurityPrefs::SetInt("RelicsLevel5", 100);
+  SecurityPrefs::SetInt("RelicsLevel14", 10);
+  SecurityPrefs::SetInt("SkillLv0", 100);
+  SecurityPrefs::SetInt("PetLv27", 100);
   SecurityPrefs::SetInt("ToDayVal", 31);
   SecurityPrefs::SetInt("Level", 100000);
   SecurityPrefs::SetInt("Gem", 1000000000);
@@ -404,6 +431,9 @@ TEST_F(DataServerTest, ALoadReplyAtTheUpperBoundsRestores) {
   EXPECT_EQ(PDM::GetGem(), 1000000000);
   EXPECT_EQ(PDM::GetEquipItemLevel(0, 28), PDM::EquipMaxLevel);
   EXPECT_EQ(PDM::GetRelicsCount(20), 32767);
+  EXPECT_EQ(PDM::GetRelicsLevel(14), 10);
+  EXPECT_EQ(PDM::GetSkillLvItem(0), 100);
+  EXPECT_EQ(PDM::GetPetLvItem(27), 100);
   EXPECT_EQ(PDM::GetGold(), 1e306);
   EXPECT_TRUE(loader->loadScene);
 }
@@ -522,6 +552,52 @@ TEST_F(DataServerTest, CouponRepliesGrantOnceOrSayItWasUsed) {
   EXPECT_EQ(PDM::GetGem(), gems + 50);
   EXPECT_EQ(world.toasts->shownMsgs.size(), toasts);
   EXPECT_TRUE(log.Contains("not asked for"));
+}
+
+// Save, coupon and update replies cut short are refused whole: a short save reply would store
+// version 0, a grant with one byte of its amount would pay that byte, an empty notice would
+// read as "update offered".
+TEST_F(DataServerTest, SaveCouponAndUpdateRepliesCutShortChangeNothing) {
+  RecordingData* client = Connected();
+  world.RunSeconds(1.1);  // the account is named
+  Deliver(*client, ServerFrame(Corrow::SAVE_USERDATA_REQ, [](Corrow::CPacket& f) { f.push(std::int16_t{5}); }));
+  ASSERT_EQ(PDM::GetSaveFileVr(), 5);
+  const int gems = PDM::GetGem();
+  struct Case {
+    const char* what;
+    std::int16_t protocol;
+    std::function<void(Corrow::CPacket&)> fill;
+  } cases[] = {
+      {"an empty save reply", Corrow::SAVE_USERDATA_REQ, [](Corrow::CPacket&) {}},
+      {"half a save version", Corrow::SAVE_USERDATA_REQ, [](Corrow::CPacket& f) { f.push(std::uint8_t{7}); }},
+      {"an empty coupon reply", Corrow::SAVE_COUPON_REQ, [](Corrow::CPacket&) {}},
+      {"a grant with half its amount", Corrow::SAVE_COUPON_REQ,
+       [](Corrow::CPacket& f) {
+         f.push(std::uint8_t{1});
+         f.push(std::uint8_t{50});
+       }},
+      {"an empty update notice", Corrow::SAVE_UPDATE_REQ, [](Corrow::CPacket&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client->SetManualSaveComp();
+    client->SAVE_USERDATA_REQ_SEND();
+    if (c.protocol == Corrow::SAVE_COUPON_REQ) ASSERT_TRUE(client->SAVE_COUPON_REQ_SEND());
+    const size_t toasts = world.toasts->shownMsgs.size();
+    box->msgShown = false;
+    tv::LogCapture log;
+    Deliver(*client, ServerFrame(c.protocol, c.fill));
+    EXPECT_TRUE(log.Contains("was refused"));
+    EXPECT_EQ(PDM::GetSaveFileVr(), 5);
+    EXPECT_EQ(PDM::GetGem(), gems);
+    EXPECT_EQ(world.toasts->shownMsgs.size(), toasts);
+    EXPECT_FALSE(box->msgShown) << "no confirmation, no notice";
+    world.RunSeconds(2.5);
+    EXPECT_FALSE(tv::Device::QuitRequested());
+    // The upload's own reply, whole, to leave no reply owed for the next case.
+    if (c.protocol != Corrow::SAVE_USERDATA_REQ)
+      Deliver(*client, ServerFrame(Corrow::SAVE_USERDATA_REQ, [](Corrow::CPacket& f) { f.push(std::int16_t{5}); }));
+  }
 }
 
 TEST_F(DataServerTest, SuspensionShowsTheBoxQuitsAndReportsBack) {

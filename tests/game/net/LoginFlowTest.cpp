@@ -225,6 +225,8 @@ TEST_F(LoginFlowTest, LoginRepliesAreStoredOnlyForAUsableGroup) {
   } cases[] = {
       {0, 31, 2, 31, false, true, false}, {5, 32, 0, 32, true, false, false}, {0, 33, 3, -1, false, false, true},
       {1, 34, 7, -1, false, false, true}, {0, 35, -1, -1, false, false, false}, {0, -4, 1, -1, false, false, false},
+      // The login server numbers accounts from 1: 0 is no account's, whatever the group.
+      {0, 0, 1, -1, false, false, false}, {1, 0, 3, -1, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
@@ -272,7 +274,7 @@ TEST_F(LoginFlowTest, ALoginReplyShortOfItsFieldsIsRefused) {
     EXPECT_EQ(PDM::GetSN(), -1);
     EXPECT_FALSE(loader->loadScene);
     EXPECT_FALSE(data->gameObject().activeSelf());
-    EXPECT_TRUE(log.Contains("does not carry its fields"));
+    EXPECT_TRUE(log.Contains("login reply was refused"));
     for (tv::GameObject* o : {lock, &status->gameObject(), &data->gameObject(), &login->gameObject(),
                               &signInComponent->gameObject()})
       tv::Destroy(o);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 #include "base/Log.h"
@@ -12,6 +14,7 @@
 #include "game/net/RankRequests.h"
 #include "game/net/RankServer.h"
 #include "game/net/RankServerMain.h"
+#include "game/net/ServerReplies.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "game/state/SecurityPrefs.h"
 #include "tests/game/meta/RewardTestWorld.h"
@@ -176,6 +179,77 @@ TEST_F(RankClientTest, ListRepliesStoreTheOwnValuesFillTheSlotsAndDropTheSurplus
   EXPECT_EQ(ShownRows(lists[2]), 0);
 }
 
+// A list reply cut short, or one announcing more rows than it holds, is refused whole: the
+// rows shown and the own values stored stay as they were.
+TEST_F(RankClientTest, ListRepliesCutShortOrClaimingMoreRowsChangeNothing) {
+  MakeWindow(20);
+  PlayDataManager::SetBossRanking(9);
+  PlayDataManager::SetPVPRanking(4);
+  PlayDataManager::SetPVPRating(1500);
+  const auto stageRows = [](std::int32_t announced, int held) {
+    return [=](Corrow::CPacket& p) {
+      p.push(announced);
+      for (int i = 0; i < held; ++i) {
+        p.push(std::string_view("p" + std::to_string(i)));
+        p.push(std::int32_t{100 - i});
+        p.push(std::uint8_t{1});
+      }
+    };
+  };
+  struct Case {
+    const char* what;
+    std::int16_t protocol;
+    int list;
+    std::function<void(Corrow::CPacket&)> fill;
+  };
+  const Case cases[] = {
+      {"5 stage rows announced, 2 held", Corrow::RANK_STAGE_REV_REQ, 0, stageRows(5, 2)},
+      {"the most rows an int32 announces, none held", Corrow::RANK_STAGE_REV_REQ, 0,
+       stageRows(std::numeric_limits<std::int32_t>::max(), 0)},
+      {"no count", Corrow::RANK_STAGE_REV_REQ, 0, {}},
+      {"the last boss row without its costume", Corrow::RANK_BOSS_REV_REQ, 1,
+       [](Corrow::CPacket& p) {
+         p.push(std::int32_t{1});
+         p.push(std::int32_t{2});
+         for (int i = 0; i < 2; ++i) {
+           p.push(std::string_view("b"));
+           p.push(500.0);
+           if (i == 0) p.push(std::uint8_t{1});
+         }
+       }},
+      {"a boss name running past the frame", Corrow::RANK_BOSS_REV_REQ, 1,
+       [](Corrow::CPacket& p) {
+         p.push(std::int32_t{1});
+         p.push(std::int32_t{1});
+         p.push_int16(std::int16_t{300});
+         p.push(std::string_view("short"));
+       }},
+      {"the arena place without the rating", Corrow::RANK_PVP_REV_REQ, 2, [](Corrow::CPacket& p) { p.push(std::int32_t{2}); }},
+      {"an arena row with half its rating", Corrow::RANK_PVP_REV_REQ, 2,
+       [](Corrow::CPacket& p) {
+         p.push(std::int32_t{2});
+         p.push(std::int32_t{1040});
+         p.push(std::int32_t{1});
+         p.push(std::string_view("a"));
+         p.push_int16(std::int16_t{7});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lists[c.list]->Init();
+    lists[c.list]->OnRecv(0, 1, "old", std::int32_t{5});
+    tv::LogCapture log;
+    Corrow::CPacket reply = Received(c.protocol, c.fill);
+    nettest::DeliverAsTheHandOverDoes(*rank, reply);
+    EXPECT_EQ(ShownRows(lists[c.list]), 1);
+    EXPECT_EQ(lists[c.list]->rankArray[0]->NameText->text, "old");
+    EXPECT_EQ(PlayDataManager::GetBossRanking(), 9);
+    EXPECT_EQ(PlayDataManager::GetPVPRanking(), 4);
+    EXPECT_EQ(PlayDataManager::GetPVPRating(), 1500);
+    EXPECT_TRUE(log.Contains("was refused"));
+  }
+}
+
 TEST_F(RankClientTest, AListReplyWithoutAWindowStoresTheOwnPlaceAndIsLoggedOtherwise) {
   tv::LogCapture log;
   Corrow::CPacket boss = Received(Corrow::RANK_BOSS_REV_REQ, [](Corrow::CPacket& p) {
@@ -187,11 +261,34 @@ TEST_F(RankClientTest, AListReplyWithoutAWindowStoresTheOwnPlaceAndIsLoggedOther
   EXPECT_TRUE(log.Contains("without a ranking window"));
 }
 
-TEST_F(RankClientTest, OwnStagePlaceIsStored) {
+TEST_F(RankClientTest, OwnStagePlaceIsStoredOnlyFromAWholeReply) {
   Corrow::CPacket reply = Received(Corrow::RANK_STAGE_RANKCHECK_REQ, [](Corrow::CPacket& p) { p.push(std::int32_t{7}); });
   rank->on_recv(reply);
   EXPECT_EQ(PlayDataManager::GetStageRanking(), 7);
+  // Cut short it would read as place 0.
+  for (const std::function<void(Corrow::CPacket&)>& fill :
+       {std::function<void(Corrow::CPacket&)>{}, std::function<void(Corrow::CPacket&)>{[](Corrow::CPacket& p) {
+          p.push_int16(std::int16_t{3});
+        }}}) {
+    tv::LogCapture log;
+    Corrow::CPacket cut = Received(Corrow::RANK_STAGE_RANKCHECK_REQ, fill);
+    rank->on_recv(cut);
+    EXPECT_EQ(PlayDataManager::GetStageRanking(), 7);
+    EXPECT_TRUE(log.Contains("was refused"));
+  }
 }
+
+// A ranking client whose requests all go out (and are counted) without a connection.
+class SendingRank : public RankServer {
+ public:
+  int dayRewardRequests = 0;
+
+ protected:
+  bool Send(Corrow::PooledPacket packet) override {
+    if (packet->protocol_id() == Corrow::DAY_RANK_REWARD_REQ) ++dayRewardRequests;
+    return true;
+  }
+};
 
 // Reply 19 needs a request that is waiting for it; the fake network never connects, so the
 // pending request is set up through a registered client on a connection the test pretends.
@@ -234,8 +331,11 @@ TEST_F(ArenaReplyTest, OpponentRecordIsReadAndCheckedFieldByField) {
       PushRecord(p, c.skin, c.hp, c.damage, c.skill);
     });
     reply.pop_protocol_id();
-    reply.pop_byte();
-    const PVPINFO info = RankServer::ReadOpponentRecord(reply);
+    ReplyReader reader(reply);
+    const std::optional<PVPINFO> read = replies::ReadOpponent(reader);
+    ASSERT_TRUE(reader.ok());
+    ASSERT_TRUE(read.has_value());
+    const PVPINFO& info = *read;
     EXPECT_EQ(info.name, "Rival<b>");
     EXPECT_EQ(info.ranking, 3);
     EXPECT_EQ(info.skinIndex, c.wantSkin);
@@ -260,17 +360,48 @@ TEST_F(ArenaReplyTest, AnOpponentNobodyAskedForStartsNoDuel) {
   EXPECT_TRUE(log.Contains("not asked for"));
 }
 
-// A ranking client whose requests all go out (and are counted) without a connection.
-class SendingRank : public RankServer {
- public:
-  int dayRewardRequests = 0;
-
- protected:
-  bool Send(Corrow::PooledPacket packet) override {
-    if (packet->protocol_id() == Corrow::DAY_RANK_REWARD_REQ) ++dayRewardRequests;
-    return true;
+// An opponent record cut short starts no duel (it would start one against zeros); the request
+// counts as answered, so the player may ask again.
+TEST_F(ArenaReplyTest, AnOpponentCutShortStartsNoDuelAndANewRequestMayGo) {
+  tv::Destroy(&rank->gameObject());
+  auto* sending = tv::GameObject::Create("RankServer")->AddComponent<SendingRank>();
+  sending->IsConnect = true;
+  tv::GameObject::Create("PVPStageWindow")->AddComponent<PVPStageWindow>();
+  PlayDataManager::AddPVPTicketCount(1);
+  const std::function<void(Corrow::CPacket&)> cut[] = {
+      [](Corrow::CPacket&) {},
+      [](Corrow::CPacket& p) { p.push(std::uint8_t{0}); },
+      [](Corrow::CPacket& p) {
+        p.push(std::uint8_t{0});
+        p.push(std::string_view("Rival"));
+        p.push(std::int32_t{3});
+      },
+      [](Corrow::CPacket& p) {
+        Corrow::CPacket whole;
+        whole.set_protocol(Corrow::RANK_PVP_START_REQ);
+        whole.push(std::uint8_t{0});
+        PushRecord(whole, 1, 500.0, 80.0, 2);
+        // Everything but the last skill level.
+        for (int i = 4; i < whole.position() - 1; ++i) p.push(whole.buffer()[static_cast<size_t>(i)]);
+      },
+  };
+  for (size_t i = 0; i < std::size(cut); ++i) {
+    SCOPED_TRACE(i);
+    sending->RANK_PVP_START_REQ_SEND();
+    ASSERT_TRUE(sending->IsPVPStartPending());
+    tv::LogCapture log;
+    Corrow::CPacket reply = Received(Corrow::RANK_PVP_START_REQ, cut[i]);
+    nettest::DeliverAsTheHandOverDoes(*sending, reply);
+    EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 1) << "no duel started, no ticket spent";
+    EXPECT_TRUE(log.Contains("was refused"));
+    EXPECT_FALSE(sending->IsPVPStartPending());
   }
-};
+  // A whole reply still starts the duel.
+  sending->RANK_PVP_START_REQ_SEND();
+  Corrow::CPacket none = Received(Corrow::RANK_PVP_START_REQ, [](Corrow::CPacket& p) { p.push(std::uint8_t{1}); });
+  sending->on_recv(none);
+  EXPECT_EQ(PlayDataManager::GetPVPTicketCount(), 0);
+}
 
 class DayRewardTest : public RankClientTest {
  protected:
@@ -356,6 +487,34 @@ TEST_F(DayRewardTest, ARewardNobodyAskedForPaysNothing) {
   Corrow::CPacket second = Reward(1, 2, 100, 50);
   rank->on_recv(second);
   EXPECT_TRUE(secondLog.Contains("not asked for"));
+}
+
+TEST_F(DayRewardTest, ARewardCutShortPaysNothingAndTheDayStaysOpen) {
+  const int gems = PlayDataManager::GetGem();
+  const std::function<void(Corrow::CPacket&)> cut[] = {
+      [](Corrow::CPacket& p) {
+        p.push(std::int32_t{3});
+        p.push(std::int32_t{5});
+      },
+      [](Corrow::CPacket& p) {
+        p.push(std::int32_t{3});
+        p.push(std::int32_t{5});
+        p.push_int16(std::int16_t{50});
+        p.push(std::uint8_t{30});  // half of the arena amount
+      },
+  };
+  for (const auto& fill : cut) {
+    rank->DAY_RANK_REWARD_REQ_SEND();
+    tv::LogCapture log;
+    Corrow::CPacket reply = Received(Corrow::DAY_RANK_REWARD_REQ, fill);
+    rank->on_recv(reply);
+    EXPECT_EQ(PlayDataManager::GetGem(), gems);
+    EXPECT_FALSE(reward->gameObject().activeSelf());
+    EXPECT_EQ(reward->BossGemText->text, "");
+    EXPECT_FALSE(PlayDataManager::GetShophave(RankServer::kDayRewardShopBit));
+    EXPECT_TRUE(log.Contains("was refused"));
+  }
+  EXPECT_EQ(sending->dayRewardRequests, 2) << "the day's reward may be asked for again";
 }
 
 TEST_F(DayRewardTest, WithoutTheWindowNothingIsGrantedAndTheDayStaysOpen) {

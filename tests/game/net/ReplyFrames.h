@@ -3,6 +3,7 @@
 // built, for tests that talk to a client without a server.
 #include <functional>
 
+#include "game/net/ServerMain.h"
 #include "game/net/corrow/CPacket.h"
 
 namespace nettest {
@@ -24,6 +25,15 @@ inline Corrow::CPacket AsReceived(const Corrow::CPacket& request) {
   Corrow::CPacket read(built.buffer(), nullptr);
   read.pop_protocol_id();
   return read;
+}
+
+// Hands a frame to a client as the network component's hand-over does: a read that fails by
+// throwing ends that frame's handling, and whatever the client did before it stays done.
+inline void DeliverAsTheHandOverDoes(ServerMain& client, Corrow::CPacket& frame) {
+  try {
+    client.on_recv(frame);
+  } catch (const Corrow::PacketReadError&) {
+  }
 }
 
 }  // namespace nettest

@@ -82,7 +82,11 @@ int ShortDefault(const std::string& key) {
 // hundred of them) stay within the highest level.
 std::int16_t ShortValue(const std::string& key, int position) {
   if (key == "ToDayVal") return std::int16_t{29};
-  if (key.starts_with("ItemLv")) return static_cast<std::int16_t>(1 + (position / 2) % 100);
+  // Capped levels stay within their caps (100 for items, skills and pets, 10 for the lowest
+  // relic cap), still different from their neighbours.
+  if (key.starts_with("ItemLv") || key.starts_with("SkillLv") || key.starts_with("PetLv"))
+    return static_cast<std::int16_t>(1 + (position / 2) % 100);
+  if (key.starts_with("RelicsLevel")) return static_cast<std::int16_t>(1 + position % 10);
   return static_cast<std::int16_t>(2 * position + 2);
 }
 
