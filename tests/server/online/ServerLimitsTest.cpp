@@ -139,25 +139,56 @@ TEST_F(ServerLimitsTest, AConnectionThatSendsNoWholeFrameInTimeIsClosed) {
   EXPECT_EQ(capture.Count("no whole frame within 10 s"), 1);
 }
 
-TEST(ConnectionCounter, RefusesPastEitherCapAndCountsEndsBack) {
+TEST(ConnectionCounter, RefusesPastTheAddressCapAndCountsEndsBack) {
   ConnectionCounter counter(2, 3);
   using A = ConnectionCounter::Admission;
   const struct {
     const char* address;
     A expected;
   } steps[] = {
-      {"10.0.0.1", A::Admitted},    {"10.0.0.1", A::Admitted}, {"10.0.0.1", A::AddressFull},
-      {"10.0.0.2", A::Admitted},    {"10.0.0.3", A::AllFull},
+      {"10.0.0.1", A::Admitted}, {"10.0.0.1", A::Admitted}, {"10.0.0.1", A::AddressFull},
+      {"10.0.0.2", A::Admitted},
+      {"10.0.0.3", A::AllFull},  // no connection can be closed yet to make room
   };
-  for (const auto& step : steps) EXPECT_EQ(counter.Admit(step.address), step.expected) << step.address;
+  std::vector<std::shared_ptr<ConnectionPlace>> places;
+  for (const auto& step : steps) {
+    ConnectionCounter::Admitted admitted = counter.Admit(step.address);
+    EXPECT_EQ(admitted.result, step.expected) << step.address;
+    EXPECT_EQ(admitted.place != nullptr, step.expected == A::Admitted) << step.address;
+    if (admitted.place) places.push_back(admitted.place);
+  }
   EXPECT_EQ(counter.open(), 3);
-  counter.Release("10.0.0.1");
-  EXPECT_EQ(counter.Admit("10.0.0.3"), A::Admitted);
-  EXPECT_EQ(counter.Admit("10.0.0.3"), A::AllFull);
-  counter.Release("10.0.0.9");  // never admitted: changes nothing
-  EXPECT_EQ(counter.open(), 3);
+  counter.Release(places[0]);
+  counter.Release(places[0]);  // an end counts once
+  EXPECT_EQ(counter.open(), 2);
+  EXPECT_EQ(counter.Admit("10.0.0.3").result, A::Admitted);
+  EXPECT_EQ(counter.Admit("10.0.0.3").result, A::AllFull);
   EXPECT_EQ(AddressOf("127.0.0.1:40000"), "127.0.0.1");
   EXPECT_EQ(AddressOf("[::1]:40000"), "[::1]");
+}
+
+TEST(ConnectionCounter, WhenAllPlacesAreTakenTheLongestSilentMakesRoom) {
+  ConnectionCounter counter(10, 3);
+  std::vector<std::string> closed;
+  std::vector<std::shared_ptr<ConnectionPlace>> places;
+  for (const char* address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
+    places.push_back(counter.Admit(address).place);
+    counter.SetClose(places.back(), [&closed, address] { closed.push_back(address); });
+  }
+  // The first two speak after the third was admitted: the third is now the longest silent.
+  counter.Heard(*places[1]);
+  counter.Heard(*places[0]);
+  ConnectionCounter::Admitted admitted = counter.Admit("10.0.0.9");
+  ASSERT_TRUE(admitted.place);
+  EXPECT_EQ(admitted.madeRoomFrom, "10.0.0.3");
+  ASSERT_TRUE(admitted.closeToMakeRoom);
+  admitted.closeToMakeRoom();
+  EXPECT_EQ(closed, std::vector<std::string>{"10.0.0.3"});
+  EXPECT_EQ(counter.open(), 3);
+  counter.Release(places[2]);  // its end comes later: its place was already given up
+  EXPECT_EQ(counter.open(), 3);
+  // The next to go is the one heard longest ago; the newcomer without its close yet is spared.
+  EXPECT_EQ(counter.Admit("10.0.0.8").madeRoomFrom, "10.0.0.2");
 }
 
 TEST(LogLimiter, WritesTheFirstFewThenOneASecondWithTheCountHeldBack) {
@@ -191,6 +222,7 @@ TEST(LogLimiter, WritesTheFirstFewThenOneASecondWithTheCountHeldBack) {
 TEST_F(ServerLimitsTest, AFloodOfUnknownFramesWritesAFewLines) {
   ServerLimits limits;
   limits.framesPerPoll = 100000;
+  limits.framesPerPollInAll = 100000;
   limits.maxQueuedFrames = 100000;
   GameServer login("login", db, LoginHandlers(), limits);
   std::uint64_t id = 0;
