@@ -68,7 +68,9 @@ bool ServerInbox::Received(std::uint64_t id, const Corrow::CPacket::Buffer& fram
 
 void ServerInbox::Removed(std::uint64_t id) {
   std::lock_guard lock(mutex_);
-  queues_[id].removed = true;
+  Queue& queue = queues_[id];
+  queue.removed = true;
+  if (queue.frames.frames() > maxKeptAtEnd_) DropFrames(queue, Overflow::None);
 }
 
 void ServerInbox::Drop(std::uint64_t id) {

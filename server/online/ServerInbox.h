@@ -6,7 +6,8 @@
 // Two bounds keep what waits in memory small whatever the clients send: a connection's own
 // count of frames, and the bytes held over all connections of all servers together (an
 // InboxBudget the servers' inboxes share). Past the first the connection goes; past the second
-// the connection holding the most goes. Either way its frames are dropped at once.
+// the connection holding the most goes. Either way its frames are dropped at once, and so are
+// those of a connection the server closes, or that ends while flooding.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +50,10 @@ class InboxBudget {
 
 class ServerInbox {
  public:
-  ServerInbox(std::size_t maxQueuedFrames, std::shared_ptr<InboxBudget> budget)
-      : maxQueuedFrames_(maxQueuedFrames), budget_(std::move(budget)) {}
+  // A connection whose end arrives with more than `maxKeptAtEnd` frames waiting was flooding,
+  // not talking: those are dropped then. Fewer are still handled, as a client's last words.
+  ServerInbox(std::size_t maxQueuedFrames, std::size_t maxKeptAtEnd, std::shared_ptr<InboxBudget> budget)
+      : maxQueuedFrames_(maxQueuedFrames), maxKeptAtEnd_(maxKeptAtEnd), budget_(std::move(budget)) {}
 
   // Why a connection's frames were dropped.
   enum class Overflow { None, Frames, Bytes };
@@ -98,6 +101,7 @@ class ServerInbox {
   bool DropToMakeRoom(std::uint64_t id);
 
   const std::size_t maxQueuedFrames_;
+  const std::size_t maxKeptAtEnd_;
   const std::shared_ptr<InboxBudget> budget_;
   std::mutex mutex_;
   std::uint64_t nextId_ = 1;
