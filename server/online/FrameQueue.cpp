@@ -31,12 +31,7 @@ void FrameQueue::PopInto(Corrow::CPacket::Buffer& into) {
   std::copy_n(rest.begin(), length, into.begin());
   std::fill(into.begin() + static_cast<std::ptrdiff_t>(length), into.end(), std::uint8_t{0});
   head_ += length;
-  if (--frames_ == 0) {
-    // Nothing waits: keep a little room for the next frames, give the rest back.
-    bytes_.clear();
-    head_ = 0;
-    if (bytes_.capacity() > kCompactFrom) std::vector<std::uint8_t>().swap(bytes_);
-  }
+  if (--frames_ == 0) Clear();  // nothing waits: the memory goes back
 }
 
 void FrameQueue::Clear() {

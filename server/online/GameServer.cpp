@@ -23,7 +23,7 @@ GameServer::GameServer(std::string name, ServerDatabase& db, HandlerTable handle
       handlers_(std::move(handlers)),
       limits_(limits),
       inbox_(std::make_shared<ServerInbox>(
-          limits.maxQueuedFrames, limits.framesPerPoll, budget ? std::move(budget) : std::make_shared<InboxBudget>(limits.maxQueuedBytes))) {
+          limits.maxQueuedFrames, budget ? std::move(budget) : std::make_shared<InboxBudget>(limits.maxQueuedBytes))) {
   inbox_->budget()->Join(inbox_);
 }
 

@@ -70,7 +70,7 @@ void ServerInbox::Removed(std::uint64_t id) {
   std::lock_guard lock(mutex_);
   Queue& queue = queues_[id];
   queue.removed = true;
-  if (queue.frames.frames() > maxKeptAtEnd_) DropFrames(queue, Overflow::None);
+  if (queue.frames.frames() > kKeptAtEnd) DropFrames(queue, Overflow::None);
 }
 
 void ServerInbox::Drop(std::uint64_t id) {
@@ -110,6 +110,11 @@ std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t max
   std::map<std::uint64_t, Arrivals> taken;
   std::size_t room = maxFramesInAll;
   bool ranOut = false;
+  // With many connections waiting, each gets fewer, so that a poll still comes round to every
+  // one of them (a player's among a crowd of flooders is served every poll).
+  const std::size_t waiting = static_cast<std::size_t>(
+      std::count_if(queues_.begin(), queues_.end(), [](const auto& q) { return !q.second.frames.empty(); }));
+  const std::size_t each = std::max<std::size_t>(1, std::min(maxFramesEach, maxFramesInAll / std::max<std::size_t>(waiting, 1)));
   // From the connection after the last one served when the frames ran out, round to it again.
   auto start = queues_.upper_bound(resumeAfter_);
   std::vector<std::map<std::uint64_t, Queue>::iterator> order;
@@ -120,7 +125,7 @@ std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t max
     Queue& queue = it->second;
     Arrivals what;
     what.acceptedLink = std::move(queue.acceptedLink);
-    const std::size_t count = std::min({maxFramesEach, queue.frames.frames(), room});
+    const std::size_t count = std::min({each, queue.frames.frames(), room});
     if (count < queue.frames.frames() && count == room) ranOut = true;
     if (count > 0) resumeAfter_ = it->first;
     room -= count;
@@ -141,6 +146,7 @@ std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t max
     const Queue& queue = it->second;
     const bool done = (queue.removed && queue.frames.empty()) ||
                       (queue.frames.empty() && !queue.refusing && !queue.removed && !queue.acceptedLink);
+    if (done) budget_->Shrank(queue.frames.heldBytes());
     it = done ? queues_.erase(it) : std::next(it);
   }
   return taken;

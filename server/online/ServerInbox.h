@@ -50,10 +50,13 @@ class InboxBudget {
 
 class ServerInbox {
  public:
-  // A connection whose end arrives with more than `maxKeptAtEnd` frames waiting was flooding,
-  // not talking: those are dropped then. Fewer are still handled, as a client's last words.
-  ServerInbox(std::size_t maxQueuedFrames, std::size_t maxKeptAtEnd, std::shared_ptr<InboxBudget> budget)
-      : maxQueuedFrames_(maxQueuedFrames), maxKeptAtEnd_(maxKeptAtEnd), budget_(std::move(budget)) {}
+  // A connection whose end arrives with more frames than this waiting was flooding, not
+  // talking (a client of ours has a few at most): they are dropped then. Fewer are still
+  // handled, as the client's last words.
+  static constexpr std::size_t kKeptAtEnd = 64;
+
+  ServerInbox(std::size_t maxQueuedFrames, std::shared_ptr<InboxBudget> budget)
+      : maxQueuedFrames_(maxQueuedFrames), budget_(std::move(budget)) {}
 
   // Why a connection's frames were dropped.
   enum class Overflow { None, Frames, Bytes };
@@ -74,9 +77,10 @@ class ServerInbox {
   // is refused.
   void Drop(std::uint64_t id);
   // What arrived since the last Take, by connection number, with at most `maxFramesEach`
-  // frames of each connection (the oldest) and `maxFramesInAll` over all; the others stay
-  // queued for the next Take. When the frames in all run out, the next Take begins with the
-  // connections that had to wait.
+  // frames of each connection (the oldest) and `maxFramesInAll` over all, shared evenly by the
+  // connections with frames waiting (at least one each); the others stay queued for the next
+  // Take. When the frames in all run out, the next Take begins with the connections that had
+  // to wait.
   std::map<std::uint64_t, Arrivals> Take(std::size_t maxFramesEach, std::size_t maxFramesInAll);
 
   std::size_t queuedFrames(std::uint64_t id);
@@ -101,7 +105,6 @@ class ServerInbox {
   bool DropToMakeRoom(std::uint64_t id);
 
   const std::size_t maxQueuedFrames_;
-  const std::size_t maxKeptAtEnd_;
   const std::shared_ptr<InboxBudget> budget_;
   std::mutex mutex_;
   std::uint64_t nextId_ = 1;

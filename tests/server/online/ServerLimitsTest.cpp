@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "server/online/ConnectionCounter.h"
+#include "server/online/FrameQueue.h"
 #include "server/online/GameServer.h"
 #include "server/online/Handlers.h"
 #include "server/online/LimitOptions.h"
@@ -79,6 +80,53 @@ TEST_F(ServerLimitsTest, AConnectionPastItsQueueIsClosedAndItsFramesDroppedWhile
   EXPECT_EQ(capture.Count("frames waiting"), 1);
 }
 
+TEST_F(ServerLimitsTest, PastTheBytesBoundOverAllServersTheConnectionHoldingTheMostIsClosed) {
+  // Two servers sharing one bound of 3 KB: one connection queues many frames, the others a few.
+  auto budget = std::make_shared<InboxBudget>(3 * 1024);
+  GameServer login("login", db, LoginHandlers(), {}, budget);
+  GameServer chat("chat", db, ChatHandlers(), {}, budget);
+  std::uint64_t bigId = 0, smallId = 0, playerId = 0;
+  auto big = Connect(chat, "big", bigId);
+  auto small = Connect(chat, "small", smallId);
+  auto player = Connect(login, "player", playerId);
+  EXPECT_TRUE(login.Received(playerId, LoginRequest("player@x")));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(chat.Received(smallId, RawFrame({2, 0, 99, 0})));
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) refused = !chat.Received(bigId, LoginRequest("big@x"));
+  EXPECT_TRUE(refused);  // the frame that passed the bound was the big one's own
+  EXPECT_FALSE(chat.Received(bigId, RawFrame({2, 0, 99, 0})));  // and it is refused from then on
+  EXPECT_LE(budget->held(), budget->maxBytes());
+  LogCapture capture;
+  login.Poll(1.0);
+  chat.Poll(1.0);
+  chat.Poll(2.0);
+  EXPECT_TRUE(big->closed);
+  EXPECT_FALSE(small->closed);
+  EXPECT_EQ(capture.Count("passed 3072 bytes; its frames are dropped"), 1);
+  ASSERT_EQ(player->sent.size(), 1u);  // the other server's connection was served
+  EXPECT_EQ(budget->held(), 0u);       // everything taken or dropped
+}
+
+TEST(FrameQueue, KeepsFramesAsTheirBytesAndHandsThemOutWhole) {
+  FrameQueue queue;
+  const Buffer frames[] = {RawFrame({2, 0, 99, 0}), RawFrame({5, 0, 4, 0, 'a', 'b', 'c'}), RawFrame({0, 0})};
+  for (int round = 0; round < 3000; ++round) {
+    for (const Buffer& frame : frames) queue.Push(frame);
+  }
+  EXPECT_EQ(queue.frames(), 9000u);
+  EXPECT_LT(queue.heldBytes(), 2u * 3000u * (4 + 7 + 2));  // no allocation of its own per frame
+  for (int round = 0; round < 3000; ++round) {
+    for (const Buffer& frame : frames) {
+      Buffer out;
+      out.fill(0xEE);
+      queue.PopInto(out);
+      ASSERT_EQ(out, frame) << round;  // zero past its end, as it arrived
+    }
+  }
+  EXPECT_TRUE(queue.empty());
+  EXPECT_LE(queue.heldBytes(), 4096u);
+}
+
 // The login server, answering every sign-in a connection asks for (the real one answers one a
 // connection): each frame then shows in a reply, in the order it was handled.
 HandlerTable SignInEveryFrame() {
@@ -137,6 +185,46 @@ TEST_F(ServerLimitsTest, AConnectionThatSendsNoWholeFrameInTimeIsClosed) {
   login.Poll(200.0);
   EXPECT_FALSE(speaker->closed);  // once it has spoken, quiet is its right
   EXPECT_EQ(capture.Count("no whole frame within 10 s"), 1);
+}
+
+TEST_F(ServerLimitsTest, APollBoundedOverAllGoesOnWithTheConnectionsThatHadToWait) {
+  ServerLimits limits;
+  limits.framesPerPoll = 2;
+  limits.framesPerPollInAll = 2;
+  GameServer login("login", db, SignInEveryFrame(), limits);
+  std::vector<std::shared_ptr<FakeLink>> links;
+  std::vector<std::uint64_t> ids(3);
+  for (int i = 0; i < 3; ++i) {
+    links.push_back(Connect(login, "c" + std::to_string(i), ids[i]));
+    for (int f = 0; f < 4; ++f) login.Received(ids[i], LoginRequest("c" + std::to_string(i) + "-" + std::to_string(f) + "@x"));
+  }
+  // Frames handled by each connection after each poll: 2 a poll, shared by those waiting, and
+  // a poll that ran out starts with the connection that had to wait.
+  const std::vector<std::vector<size_t>> expected = {{1, 1, 0}, {2, 1, 1}, {2, 2, 2}, {3, 3, 2}, {4, 3, 3}, {4, 4, 4}};
+  for (size_t poll = 0; poll < expected.size(); ++poll) {
+    login.Poll(0.1 * static_cast<double>(poll + 1));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(links[i]->sent.size(), expected[poll][i]) << "poll " << poll << " c" << i;
+  }
+}
+
+TEST_F(ServerLimitsTest, AConnectionSilentPastItsLimitIsClosed) {
+  ServerLimits limits;
+  limits.silenceSeconds = 60.0;
+  GameServer data("data", db, LoginHandlers(), limits);
+  std::uint64_t quietId = 0, talkerId = 0;
+  auto quiet = Connect(data, "quiet", quietId);
+  auto talker = Connect(data, "talker", talkerId);
+  data.Received(quietId, RawFrame({2, 0, 1, 0}));
+  data.Received(talkerId, RawFrame({2, 0, 1, 0}));
+  data.Poll(100.0);
+  LogCapture capture;
+  for (double now = 110.0; now < 200.0; now += 10.0) {
+    data.Received(talkerId, RawFrame({2, 0, 1, 0}));  // a ping is a frame too
+    data.Poll(now);
+    EXPECT_EQ(quiet->closed, now >= 160.0) << now;
+  }
+  EXPECT_FALSE(talker->closed);
+  EXPECT_EQ(capture.Count("nothing sent for 60 s"), 1);
 }
 
 TEST(ConnectionCounter, RefusesPastTheAddressCapAndCountsEndsBack) {
@@ -251,6 +339,12 @@ TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
       {"--frames-per-poll", "8", LimitOption::Set},
       {"--max-connections", "20", LimitOption::Set},
       {"--max-connections-per-address", "10", LimitOption::Set},
+      {"--max-queued-bytes", "1048576", LimitOption::Set},
+      {"--frames-per-poll-in-all", "500", LimitOption::Set},
+      {"--silence-seconds", "0", LimitOption::Set},  // no limit
+      {"--silence-seconds", "90", LimitOption::Set},
+      {"--silence-seconds", "-1", LimitOption::BadValue},
+      {"--max-queued-bytes", "100", LimitOption::BadValue},  // not even one frame
       {"--ping-every", "0", LimitOption::BadValue},       // a ping every poll
       {"--ping-every", "soon", LimitOption::BadValue},
       {"--max-queued-frames", "0", LimitOption::BadValue},  // every frame would close its connection
@@ -271,6 +365,9 @@ TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
   EXPECT_EQ(limits.framesPerPoll, 8u);
   EXPECT_EQ(limits.maxConnections, 20);
   EXPECT_EQ(limits.maxConnectionsPerAddress, 10);
+  EXPECT_EQ(limits.maxQueuedBytes, 1048576u);
+  EXPECT_EQ(limits.framesPerPollInAll, 500u);
+  EXPECT_EQ(limits.silenceSeconds, 90.0);
 }
 
 }  // namespace
