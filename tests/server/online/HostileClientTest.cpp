@@ -311,10 +311,14 @@ TEST_F(HostileClientTest, AChurnOfConnectionsLeavesMemoryBoundedAndNearIdleAfter
   Start({});
   std::this_thread::sleep_for(300ms);
   const double idleKb = StatusKb(server_->pid(), "VmRSS");
-  // Connect, send 1,000 small frames, close, on six threads from six addresses.
+  // Connect, send 1,000 small frames, close, on six threads from six addresses for 3 s. The
+  // kernel takes connections much faster than an instrumented server accepts them, and such a
+  // server would still be going through them long after: there, 400 are enough.
   const Bytes frames = Repeated(Frame(99, {}), 1000);
   std::atomic<int> connections{0};
+  const int most = kInstrumented ? 400 : 1000000;
   RunFor(6, 3s, [&](int t) {
+    if (connections.load() >= most) return std::this_thread::sleep_for(10ms);
     SourceSocket churn("127.0.0." + std::to_string(2 + t), ports_.login);
     if (churn.Send(frames)) ++connections;
   });
