@@ -117,7 +117,8 @@ void UnderTraffic(benchmark::State& state, std::vector<std::string> args, Traffi
     state.counters["goal_MB_above_idle_after"] = 16;
     const auto stopping = std::chrono::steady_clock::now();
     server.Stop();
-    state.counters["sigterm_ms"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopping).count() * 1000.0;
+    const std::chrono::duration<double> stopTook = std::chrono::steady_clock::now() - stopping;
+    state.counters["sigterm_ms"] = stopTook.count() * 1000.0;
   }
   std::error_code ec;
   fs::remove_all(root, ec);
@@ -143,8 +144,9 @@ void ManyConnectionQueue(benchmark::State& state) {
     const auto byte = [sn](int shift) { return static_cast<std::uint8_t>(sn >> shift); };
     Bytes record = {0, 0, 5, 0, 'F', 'l', 'o', 'o', 'd', byte(0), byte(8), byte(16), byte(24)};
     record.resize(record.size() + 862, 7);  // the record's fixed fields
-    const Bytes burst = servertest::Join({servertest::Frame(Corrow::SAVE_FIRST_REQ, {byte(0), byte(8), byte(16), byte(24), 3, 0}),
-                                          Repeated(servertest::Frame(Corrow::SAVE_USERDATA_REQ, record), 1000)});
+    const Bytes firstSave = servertest::Frame(Corrow::SAVE_FIRST_REQ, {byte(0), byte(8), byte(16), byte(24), 3, 0});
+    const Bytes saves = Repeated(servertest::Frame(Corrow::SAVE_USERDATA_REQ, record), 1000);
+    const Bytes burst = servertest::Join({firstSave, saves});
     std::vector<std::thread> writers;
     std::vector<std::vector<std::unique_ptr<servertest::SourceSocket>>> sockets(8);
     for (int a = 0; a < 8; ++a) {
@@ -163,7 +165,8 @@ void ManyConnectionQueue(benchmark::State& state) {
       while (done.load() == 0) {
         const auto asked = std::chrono::steady_clock::now();
         servertest::SignIn(target.ports.at("login"), "player@example.com");
-        longestSignIn = std::max<std::chrono::duration<double>>(longestSignIn, std::chrono::steady_clock::now() - asked);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - asked;
+        longestSignIn = std::max(longestSignIn, took);
         std::this_thread::sleep_for(50ms);
       }
     });

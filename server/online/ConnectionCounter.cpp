@@ -16,10 +16,12 @@ ConnectionCounter::Admitted ConnectionCounter::Admit(const std::string& address)
     // The longest silent of those that can be closed yet (a connection still being set up
     // cannot, and has just been heard of anyway).
     std::shared_ptr<ConnectionPlace> silent;
+    std::uint64_t silentSince = 0;
     for (const auto& place : places_) {
-      if (!place->close) continue;
-      if (!silent || place->lastHeard.load(std::memory_order_relaxed) < silent->lastHeard.load(std::memory_order_relaxed)) {
+      const std::uint64_t heard = place->lastHeard.load(std::memory_order_relaxed);
+      if (place->close && (!silent || heard < silentSince)) {
         silent = place;
+        silentSince = heard;
       }
     }
     if (!silent) {

@@ -29,7 +29,8 @@ GameServer::GameServer(std::string name, ServerDatabase& db, HandlerTable handle
 
 void GameServer::Poll(double now) {
   now_ = now;
-  std::map<std::uint64_t, ServerInbox::Arrivals> arrived = inbox_->Take(limits_.framesPerPoll, limits_.framesPerPollInAll);
+  std::map<std::uint64_t, ServerInbox::Arrivals> arrived =
+      inbox_->Take(limits_.framesPerPoll, limits_.framesPerPollInAll);
   for (auto& [id, what] : arrived) {
     if (what.acceptedLink) {
       ServerConnection& added = connections_[id];

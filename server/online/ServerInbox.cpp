@@ -114,7 +114,8 @@ std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t max
   // one of them (a player's among a crowd of flooders is served every poll).
   const std::size_t waiting = static_cast<std::size_t>(
       std::count_if(queues_.begin(), queues_.end(), [](const auto& q) { return !q.second.frames.empty(); }));
-  const std::size_t each = std::max<std::size_t>(1, std::min(maxFramesEach, maxFramesInAll / std::max<std::size_t>(waiting, 1)));
+  const std::size_t share = maxFramesInAll / std::max<std::size_t>(waiting, 1);
+  const std::size_t each = std::max<std::size_t>(1, std::min(maxFramesEach, share));
   // From the connection after the last one served when the frames ran out, round to it again.
   auto start = queues_.upper_bound(resumeAfter_);
   std::vector<std::map<std::uint64_t, Queue>::iterator> order;

@@ -274,7 +274,8 @@ TEST_F(HostileClientTest, FiveHundredConnectionsQueuingSavesLeaveMemorySignInAnd
   for (int address = 2; address <= 9; ++address) {
     writers.emplace_back([&, address] {
       std::vector<std::unique_ptr<SourceSocket>> sockets;
-      for (int i = 0; i < 63; ++i) sockets.push_back(std::make_unique<SourceSocket>("127.0.0." + std::to_string(address), ports_.data));
+      const std::string from = "127.0.0." + std::to_string(address);
+      for (int i = 0; i < 63; ++i) sockets.push_back(std::make_unique<SourceSocket>(from, ports_.data));
       for (auto& s : sockets) s->Send(burst);
       ++writersDone;
       // Held open until the end, so that nothing of them leaves by their end.

@@ -196,7 +196,7 @@ TEST_F(ServerLimitsTest, APollBoundedOverAllGoesOnWithTheConnectionsThatHadToWai
   std::vector<std::uint64_t> ids(3);
   for (int i = 0; i < 3; ++i) {
     links.push_back(Connect(login, "c" + std::to_string(i), ids[i]));
-    for (int f = 0; f < 4; ++f) login.Received(ids[i], LoginRequest("c" + std::to_string(i) + "-" + std::to_string(f) + "@x"));
+    for (int f = 0; f < 4; ++f) login.Received(ids[i], LoginRequest("c" + std::to_string(i * 4 + f) + "@x"));
   }
   // Frames handled by each connection after each poll: 2 a poll, shared by those waiting, and
   // a poll that ran out starts with the connection that had to wait.
