@@ -36,22 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using servertest::Bytes;
+using servertest::Repeated;
+using servertest::StatusKb;
 
-// A figure of /proc/PID/status in kB ("VmRSS", "VmHWM").
-double StatusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
-  }
-  return 0.0;
-}
-
-Bytes Repeated(const Bytes& frame, int times) {
-  Bytes all;
-  for (int i = 0; i < times; ++i) all.insert(all.end(), frame.begin(), frame.end());
-  return all;
-}
 
 // What the hostile traffic gets: the server's ports and the player's account. It runs on the
 // benchmark's own threads and returns once it has sent everything (or was cut off).

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 using servertest::Bytes;
 using servertest::Frame;
 using servertest::RawClient;
+using servertest::Repeated;
+using servertest::StatusKb;
 using servertest::SourceSocket;
 
 // What "at once" is: a second, or five for an instrumented server; working through the
@@ -43,16 +45,6 @@ constexpr bool kInstrumented = false;
 // the server's own: they are printed there, and held to the bound only in the normal build.
 constexpr double kMemoryAboveIdleMb = 64.0;
 
-// A figure of /proc/PID/status in kB ("VmRSS", "VmHWM").
-double StatusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
-  }
-  return 0.0;
-}
-
 // `threads` threads run `body(thread)` over and over for `seconds`.
 void RunFor(int threads, std::chrono::milliseconds length, const std::function<void(int)>& body) {
   const auto until = std::chrono::steady_clock::now() + length;
@@ -65,11 +57,6 @@ void RunFor(int threads, std::chrono::milliseconds length, const std::function<v
   for (std::thread& thread : running) thread.join();
 }
 
-Bytes Repeated(const Bytes& frame, int times) {
-  Bytes all;
-  for (int i = 0; i < times; ++i) all.insert(all.end(), frame.begin(), frame.end());
-  return all;
-}
 
 class HostileClientTest : public ::testing::Test {
  protected:
@@ -282,11 +269,14 @@ TEST_F(HostileClientTest, FiveHundredConnectionsQueuingSavesLeaveMemorySignInAnd
       while (writersDone.load() < 100) std::this_thread::sleep_for(10ms);
     });
   }
-  // A player signs in again and again meanwhile.
+  // A player signs in again and again meanwhile, until the bound has been met (the kernel's
+  // buffers may take all that was sent long before the server has read it).
+  const std::string bound = "passed " + std::to_string(16u << 20) + " bytes";
   std::chrono::duration<double> longestSignIn{0};
   int signIns = 0;
   const auto start = std::chrono::steady_clock::now();
-  while ((writersDone.load() < 8 || signIns < 3) && std::chrono::steady_clock::now() - start < 60s) {
+  const auto goOn = [&] { return writersDone.load() < 8 || signIns < 3 || LogCount(bound) == 0; };
+  while (goOn() && std::chrono::steady_clock::now() - start < 60s) {
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(servertest::SignIn(ports_.login, "owner@example.com"), sn);
     longestSignIn = std::max<std::chrono::duration<double>>(longestSignIn, std::chrono::steady_clock::now() - asked);
@@ -298,7 +288,7 @@ TEST_F(HostileClientTest, FiveHundredConnectionsQueuingSavesLeaveMemorySignInAnd
               signIns);
   if (!kInstrumented) EXPECT_LT(peakMb, kMemoryAboveIdleMb);
   EXPECT_LT(longestSignIn, kStopsWithin);
-  EXPECT_GE(LogCount("passed 16777216 bytes"), 1);
+  EXPECT_GE(LogCount(bound), 1);
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(server_->Stop(), 0);
   const auto stopTook = std::chrono::steady_clock::now() - asked;
