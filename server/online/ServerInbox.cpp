@@ -75,10 +75,9 @@ void ServerInbox::Removed(std::uint64_t id) {
 
 void ServerInbox::Drop(std::uint64_t id) {
   std::lock_guard lock(mutex_);
-  const auto found = queues_.find(id);
-  if (found == queues_.end()) return;
-  DropFrames(found->second, Overflow::None);
-  found->second.overflowTaken = true;  // the server knows: it closed the connection itself
+  Queue& queue = queues_[id];  // known until its end, so that what still comes is refused
+  DropFrames(queue, Overflow::None);
+  queue.overflowTaken = true;  // the server knows: it closed the connection itself
 }
 
 std::pair<std::uint64_t, std::size_t> ServerInbox::Largest() {
@@ -96,12 +95,6 @@ bool ServerInbox::DropToMakeRoom(std::uint64_t id) {
   if (found == queues_.end() || found->second.frames.heldBytes() == 0) return false;
   DropFrames(found->second, Overflow::Bytes);
   return true;
-}
-
-std::size_t ServerInbox::queuedFrames(std::uint64_t id) {
-  std::lock_guard lock(mutex_);
-  const auto found = queues_.find(id);
-  return found == queues_.end() ? 0 : found->second.frames.frames();
 }
 
 std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t maxFramesEach,

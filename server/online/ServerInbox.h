@@ -83,7 +83,6 @@ class ServerInbox {
   // to wait.
   std::map<std::uint64_t, Arrivals> Take(std::size_t maxFramesEach, std::size_t maxFramesInAll);
 
-  std::size_t queuedFrames(std::uint64_t id);
   const std::shared_ptr<InboxBudget>& budget() const { return budget_; }
 
  private:
