@@ -196,6 +196,8 @@ TEST_F(HostileClientTest, ALoopOfBrokenLengthFieldsWritesAFewLinesNotOneAConnect
     if (!broken.open() || !broken.Send({0xff, 0x7f})) return;
     if (broken.ClosedByServer(2000)) ++connections;
   });
+  std::printf("%d connections: %d lines, %zu bytes of log\n", connections.load(), LogCount("breaks the protocol"),
+              Log().size());
   EXPECT_GT(connections.load(), 50);
   // 5 at once, then one a second.
   EXPECT_GE(LogCount("breaks the protocol"), 1);
