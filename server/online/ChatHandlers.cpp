@@ -27,17 +27,19 @@ void StartInfo(ServerRequest& request) {
   request.connection.introduced = true;
   const std::vector<ChatLine> recent = request.db.RecentChatLines(kStartLines);
   ServerFrame reply(Corrow::CHAT_STARTINFO_REQ);
-  // The newest lines that fit after the count, sent oldest first.
+  // The newest lines that fit after the count, sent oldest first: a line too long for the room
+  // left is passed over, and the older ones that still fit are kept.
   int room = reply.room() - 1;
-  size_t first = recent.size();
-  while (first > 0 && EntryBytes(recent[first - 1]) <= room) {
-    room -= EntryBytes(recent[first - 1]);
-    --first;
+  std::vector<const ChatLine*> sent;
+  for (size_t i = recent.size(); i > 0; --i) {
+    if (EntryBytes(recent[i - 1]) > room) continue;
+    room -= EntryBytes(recent[i - 1]);
+    sent.push_back(&recent[i - 1]);
   }
-  reply.push(static_cast<std::uint8_t>(recent.size() - first));
-  for (size_t i = first; i < recent.size(); ++i) {
-    reply.push(recent[i].rank);
-    reply.push(std::string_view(recent[i].line));
+  reply.push(static_cast<std::uint8_t>(sent.size()));
+  for (auto line = sent.rbegin(); line != sent.rend(); ++line) {
+    reply.push((*line)->rank);
+    reply.push(std::string_view((*line)->line));
   }
   request.Reply(reply);
 }

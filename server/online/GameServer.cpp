@@ -16,69 +16,21 @@ Corrow::CPacket NewFrame(std::int16_t protocol) {
   return frame;
 }
 
-GameServer::GameServer(std::string name, ServerDatabase& db, HandlerTable handlers, const ServerLimits& limits)
+GameServer::GameServer(std::string name, ServerDatabase& db, HandlerTable handlers, const ServerLimits& limits,
+                       std::shared_ptr<InboxBudget> budget)
     : name_(std::move(name)),
       db_(db),
       handlers_(std::move(handlers)),
       limits_(limits),
-      inbox_(std::make_shared<ServerInbox>(limits.maxQueuedFrames)) {}
-
-std::uint64_t ServerInbox::Accepted(std::shared_ptr<ServerLink> link) {
-  std::lock_guard lock(mutex_);
-  const std::uint64_t id = nextId_++;
-  queues_[id].acceptedLink = std::move(link);
-  return id;
-}
-
-bool ServerInbox::Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame) {
-  std::lock_guard lock(mutex_);
-  Queue& queue = queues_[id];
-  if (queue.overflowed) return false;
-  if (queue.frames.size() >= maxQueuedFrames_) {
-    // A client this far ahead of the server is flooding it: what it sent is not worth the
-    // memory, and the connection goes.
-    queue.overflowed = true;
-    std::deque<std::vector<std::uint8_t>>().swap(queue.frames);
-    return false;
-  }
-  const std::size_t length = std::min<std::size_t>(frame.size(), 2u + (frame[0] | (frame[1] << 8)));
-  queue.frames.emplace_back(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(length));
-  return true;
-}
-
-void ServerInbox::Removed(std::uint64_t id) {
-  std::lock_guard lock(mutex_);
-  queues_[id].removed = true;
-}
-
-std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t maxFramesEach) {
-  std::lock_guard lock(mutex_);
-  std::map<std::uint64_t, Arrivals> taken;
-  for (auto it = queues_.begin(); it != queues_.end();) {
-    Queue& queue = it->second;
-    Arrivals what;
-    what.acceptedLink = std::move(queue.acceptedLink);
-    const std::size_t count = std::min(maxFramesEach, queue.frames.size());
-    what.frames.resize(count);  // zero past each frame's end, as it arrived
-    for (std::size_t i = 0; i < count; ++i) {
-      std::copy(queue.frames.front().begin(), queue.frames.front().end(), what.frames[i].begin());
-      queue.frames.pop_front();
-    }
-    what.overflowed = queue.overflowed && !queue.overflowTaken;
-    queue.overflowTaken = queue.overflowed;
-    what.removed = queue.removed && queue.frames.empty();
-    const bool anything = what.acceptedLink || !what.frames.empty() || what.overflowed || what.removed;
-    // An overflowed connection stays known until its end, so that its late frames are refused.
-    const bool done = what.removed || (queue.frames.empty() && !queue.overflowed && !queue.removed);
-    if (anything) taken.emplace(it->first, std::move(what));
-    it = done ? queues_.erase(it) : std::next(it);
-  }
-  return taken;
+      inbox_(std::make_shared<ServerInbox>(
+          limits.maxQueuedFrames, budget ? std::move(budget) : std::make_shared<InboxBudget>(limits.maxQueuedBytes))) {
+  inbox_->budget()->Join(inbox_);
 }
 
 void GameServer::Poll(double now) {
   now_ = now;
-  std::map<std::uint64_t, ServerInbox::Arrivals> arrived = inbox_->Take(limits_.framesPerPoll);
+  std::map<std::uint64_t, ServerInbox::Arrivals> arrived =
+      inbox_->Take(limits_.framesPerPoll, limits_.framesPerPollInAll);
   for (auto& [id, what] : arrived) {
     if (what.acceptedLink) {
       ServerConnection& added = connections_[id];
@@ -86,17 +38,25 @@ void GameServer::Poll(double now) {
       added.link = std::move(what.acceptedLink);
       added.lastSent = now;
       added.acceptedAt = now;
+      added.lastHeard = now;
     }
     auto found = connections_.find(id);
     if (found == connections_.end()) continue;  // frames of a connection already gone
     ServerConnection& connection = found->second;
-    if (what.overflowed) {
+    if (what.overflowed == ServerInbox::Overflow::Frames) {
       CloseBy(connection, "queue full",
               "more than " + std::to_string(limits_.maxQueuedFrames) + " frames waiting; its frames are dropped");
+    } else if (what.overflowed == ServerInbox::Overflow::Bytes) {
+      CloseBy(connection, "queued bytes",
+              "it held the most of the frames waiting when those of all connections passed " +
+                  std::to_string(inbox_->budget()->maxBytes()) + " bytes; its frames are dropped");
     }
     // Its last frames are still handled, but a connection whose end has arrived hears nothing.
     if (what.removed) connection.ended = true;
-    if (!what.frames.empty()) connection.heardFrame = true;
+    if (!what.frames.empty()) {
+      connection.heardFrame = true;
+      connection.lastHeard = now;
+    }
     for (const auto& frame : what.frames) {
       if (!connection.closedByServer) Handle(connection, frame);
     }
@@ -109,6 +69,7 @@ void GameServer::Poll(double now) {
 void GameServer::CloseBy(ServerConnection& connection, std::string_view kind, const std::string& why) {
   if (connection.closedByServer) return;
   connection.closedByServer = true;
+  inbox_->Drop(connection.id);  // nothing it sent is handled any more: its frames go now
   log_.Write(LogLevel::Warning, kind,
              name_ + " server: connection " + std::to_string(connection.id) + " closed: " + why, now_);
   if (connection.link) connection.link->Close();
@@ -119,6 +80,10 @@ void GameServer::CloseSilentConnections() {
     if (!connection.heardFrame && !connection.ended && now_ - connection.acceptedAt >= limits_.firstFrameSeconds) {
       CloseBy(connection, "silent connection",
               "no whole frame within " + text::FormatDouble(limits_.firstFrameSeconds) + " s");
+    } else if (limits_.silenceSeconds > 0.0 && connection.heardFrame && !connection.ended &&
+               now_ - connection.lastHeard >= limits_.silenceSeconds) {
+      CloseBy(connection, "silent connection",
+              "nothing sent for " + text::FormatDouble(limits_.silenceSeconds) + " s");
     }
   }
 }

@@ -4,67 +4,30 @@
 // logic thread, then handles what arrived, connection by connection in the order they were
 // accepted and frame by frame in the order they arrived, through the server's handler table,
 // and keeps every client alive with a ping. A poll takes a bounded number of frames from each
-// connection, and a connection's queue is bounded too (ServerLimits).
+// connection and over all, and what waits is bounded too (ServerLimits, ServerInbox).
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "game/net/corrow/CPacket.h"
 #include "server/online/LogLimiter.h"
 #include "server/online/ServerConnection.h"
+#include "server/online/ServerInbox.h"
 #include "server/online/ServerLimits.h"
 #include "server/online/ServerRequest.h"
 #include "server/storage/ServerDatabase.h"
 
 namespace tv::server {
 
-// What the socket threads hand to a server: new connections, frames and ends, in arrival
-// order per connection. Shared with the connections' owners, so a late completion finds it
-// alive even while its server is being stopped.
-class ServerInbox {
- public:
-  explicit ServerInbox(std::size_t maxQueuedFrames) : maxQueuedFrames_(maxQueuedFrames) {}
-
-  struct Arrivals {
-    std::shared_ptr<ServerLink> acceptedLink;  // set when the connection is new
-    std::vector<Corrow::CPacket::Buffer> frames;
-    bool removed = false;     // its end has arrived, and no frame of it is left behind
-    bool overflowed = false;  // its queue ran full: its frames were dropped, and it is to be closed
-  };
-
-  std::uint64_t Accepted(std::shared_ptr<ServerLink> link);
-  // False when the connection's queue is full (or ran full before): the frame is dropped with
-  // everything queued, and the caller should close the connection.
-  bool Received(std::uint64_t id, const Corrow::CPacket::Buffer& frame);
-  void Removed(std::uint64_t id);
-  // What arrived since the last Take, by connection number, with at most `maxFramesEach`
-  // frames of each connection (the oldest); the others stay queued for the next Take.
-  std::map<std::uint64_t, Arrivals> Take(std::size_t maxFramesEach);
-
- private:
-  struct Queue {
-    std::shared_ptr<ServerLink> acceptedLink;
-    // Only each frame's own bytes: most frames are a few bytes of a 1,024-byte buffer.
-    std::deque<std::vector<std::uint8_t>> frames;
-    bool removed = false;
-    bool overflowed = false;
-    bool overflowTaken = false;
-  };
-
-  const std::size_t maxQueuedFrames_;
-  std::mutex mutex_;
-  std::uint64_t nextId_ = 1;
-  std::map<std::uint64_t, Queue> queues_;
-};
-
 class GameServer {
  public:
-  GameServer(std::string name, ServerDatabase& db, HandlerTable handlers, const ServerLimits& limits = {});
+  // `budget` bounds the bytes queued over this server's connections and those of the servers
+  // sharing it; without one, the server has its own, of limits.maxQueuedBytes.
+  GameServer(std::string name, ServerDatabase& db, HandlerTable handlers, const ServerLimits& limits = {},
+             std::shared_ptr<InboxBudget> budget = nullptr);
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 

@@ -38,19 +38,20 @@ class TokenLink : public ServerLink {
 class InboxPeer : public Corrow::IPeer {
  public:
   InboxPeer(std::shared_ptr<ServerInbox> inbox, std::uint64_t id, std::weak_ptr<Corrow::CUserToken> token,
-            std::shared_ptr<ConnectionCounter> counter, std::string address)
+            std::shared_ptr<ConnectionCounter> counter, std::shared_ptr<ConnectionPlace> place)
       : inbox_(std::move(inbox)),
         id_(id),
         token_(std::move(token)),
         counter_(std::move(counter)),
-        address_(std::move(address)) {}
+        place_(std::move(place)) {}
   void on_message(Corrow::Const<Corrow::CPacket::Buffer> buffer) override {
+    counter_->Heard(*place_);
     if (inbox_->Received(id_, buffer.Value)) return;
     if (auto token = token_.lock()) token->disconnect();
   }
   void on_removed() override {
     inbox_->Removed(id_);
-    counter_->Release(address_);
+    counter_->Release(place_);
   }
   bool send(const Corrow::CPacket& /*msg*/) override { return false; }  // the server sends through its link
   void disconnect() override {}
@@ -61,8 +62,14 @@ class InboxPeer : public Corrow::IPeer {
   std::uint64_t id_;
   std::weak_ptr<Corrow::CUserToken> token_;
   std::shared_ptr<ConnectionCounter> counter_;
-  std::string address_;
+  std::shared_ptr<ConnectionPlace> place_;
 };
+
+// The limits of a server that lets its connections stay silent (all but the data server).
+ServerLimits WithoutSilenceLimit(ServerLimits limits) {
+  limits.silenceSeconds = 0.0;
+  return limits;
+}
 
 const char* RefusalText(ConnectionCounter::Admission admission) {
   return admission == ConnectionCounter::Admission::AddressFull ? "too many connections from its address"
@@ -74,10 +81,11 @@ const char* RefusalText(ConnectionCounter::Admission admission) {
 GameServers::GameServers(const ServerLimits& limits, const ServerRules& rules)
     : limits_(limits),
       counter_(std::make_shared<ConnectionCounter>(limits.maxConnectionsPerAddress, limits.maxConnections)),
-      login_("login", db_, LoginHandlers(rules), limits),
-      data_("data", db_, DataHandlers(), limits),
-      ranking_("ranking", db_, RankingHandlers(), limits),
-      chat_("chat", db_, ChatHandlers(rules), limits) {}
+      budget_(std::make_shared<InboxBudget>(limits.maxQueuedBytes)),
+      login_("login", db_, LoginHandlers(rules), WithoutSilenceLimit(limits), budget_),
+      data_("data", db_, DataHandlers(), limits, budget_),
+      ranking_("ranking", db_, RankingHandlers(), WithoutSilenceLimit(limits), budget_),
+      chat_("chat", db_, ChatHandlers(rules), WithoutSilenceLimit(limits), budget_) {}
 
 GameServers::~GameServers() { Stop(); }
 
@@ -89,19 +97,34 @@ std::shared_ptr<net::TcpListener> GameServers::Listen(GameServer& server, const 
       [inbox = server.inbox(), counter = counter_, log = acceptLog_,
        name = server.name()](std::shared_ptr<net::TcpStream> stream) {
         std::string address = AddressOf(stream->RemoteText());
-        const ConnectionCounter::Admission admission = counter->Admit(address);
-        if (admission != ConnectionCounter::Admission::Admitted) {
-          log->Write(LogLevel::Warning, RefusalText(admission),
-                     "The " + name + " server refused a connection from " + address + ": " + RefusalText(admission));
+        ConnectionCounter::Admitted admitted = counter->Admit(address);
+        if (!admitted.place) {
+          log->Write(LogLevel::Warning, RefusalText(admitted.result),
+                     "The " + name + " server refused a connection from " + address + ": " +
+                         RefusalText(admitted.result));
           stream->Close();
           return;
+        }
+        if (admitted.closeToMakeRoom) {
+          log->Write(LogLevel::Warning, "room made",
+                     "Every connection place was taken: the connection from " + admitted.madeRoomFrom +
+                         " silent for longest was closed to make room for one to the " + name + " server");
+          admitted.closeToMakeRoom();
         }
         // The connection is numbered and given its owner before its first receive starts, so
         // no frame can arrive ahead of it.
         Corrow::CNetworkService::on_connect_completed(
             std::move(stream), [&](const std::shared_ptr<Corrow::CUserToken>& token) {
+              // What the transport says about a connection its client can make it say as often
+              // as it likes, so it goes through the limiter too.
+              token->set_log([log](LogLevel level, std::string_view kind, const std::string& line) {
+                log->Write(level, kind, line);
+              });
               const std::uint64_t id = inbox->Accepted(std::make_shared<TokenLink>(token));
-              token->set_peer(std::make_shared<InboxPeer>(inbox, id, token, counter, std::move(address)));
+              token->set_peer(std::make_shared<InboxPeer>(inbox, id, token, counter, admitted.place));
+              counter->SetClose(admitted.place, [weak = std::weak_ptr<Corrow::CUserToken>(token)] {
+                if (auto open = weak.lock()) open->disconnect();
+              });
             });
       },
       &error);

@@ -58,6 +58,7 @@ class GameServers {
   GameServerPorts ports() const { return ports_; }
   const ServerLimits& limits() const { return limits_; }
   int openConnections() const { return counter_->open(); }
+  std::size_t queuedBytes() const { return budget_->held(); }
   ServerDatabase& database() { return db_; }
   GameServer& login() { return login_; }
   GameServer& data() { return data_; }
@@ -70,7 +71,10 @@ class GameServers {
   const ServerLimits limits_;
   // Shared with the accept handlers and the connections' owners, which may outlive a stop.
   const std::shared_ptr<ConnectionCounter> counter_;
+  // The accept handlers' lines and the transport's, which have no server time.
   const std::shared_ptr<LogLimiter> acceptLog_ = std::make_shared<LogLimiter>();
+  // The bytes queued over the four servers' connections.
+  const std::shared_ptr<InboxBudget> budget_;
   ServerDatabase db_;
   GameServer login_;
   GameServer data_;

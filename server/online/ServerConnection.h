@@ -37,6 +37,7 @@ struct ServerConnection {
   // Kept by the server's own limits.
   double acceptedAt = 0.0;      // server time it was accepted
   bool heardFrame = false;      // a whole frame has arrived on it
+  double lastHeard = 0.0;       // server time of the poll that took its latest frame
   bool closedByServer = false;  // the server closed it (a limit); its end is on its way
   ConnectionCounts counts;
 };

@@ -14,6 +14,16 @@ void CUserToken::set_peer(std::shared_ptr<IPeer> peer) {
   peer_ = std::move(peer);
 }
 
+void CUserToken::set_log(LogLine log) { log_ = std::move(log); }
+
+void CUserToken::write_log(tv::LogLevel level, std::string_view kind, const std::string& line) const {
+  if (log_) {
+    log_(level, kind, line);
+  } else {
+    tv::Log::Write(level, line);
+  }
+}
+
 void CUserToken::start_receive() {
   if (receiving_.exchange(true)) return;
   socket_->AsyncReceive(receive_buffer_, [self = shared_from_this()](const std::error_code& error, std::size_t n) {
@@ -31,8 +41,9 @@ void CUserToken::receive_completed(const std::error_code& error, std::size_t tra
   const bool wellFormed = message_resolver_.on_receive(receive_buffer_, 0, static_cast<int>(transferred),
                                                        [this](PooledPacket& frame) { on_message(frame); });
   if (!wellFormed) {
-    tv::Log::Error("Frame with body length " + std::to_string(message_resolver_.bad_length()) + " from " +
-                   socket_->RemoteText() + " breaks the protocol; closing the connection");
+    write_log(tv::LogLevel::Error, "frame length",
+              "Frame with body length " + std::to_string(message_resolver_.bad_length()) + " from " +
+                  socket_->RemoteText() + " breaks the protocol; closing the connection");
     socket_->Close();
     on_removed();
     return;
@@ -52,7 +63,8 @@ void CUserToken::on_message(PooledPacket& frame) {
   if (peer) {
     peer->on_received(frame);
   } else {
-    tv::Log::Warning("Frame from " + socket_->RemoteText() + " dropped: the connection has no owner");
+    write_log(tv::LogLevel::Warning, "frame without owner",
+              "Frame from " + socket_->RemoteText() + " dropped: the connection has no owner");
   }
 }
 
@@ -130,7 +142,7 @@ void CUserToken::process_send(const std::error_code& error, std::size_t transfer
 }
 
 void CUserToken::close_after(const char* why) {
-  tv::Log::Error("Connection to " + socket_->RemoteText() + " closed: " + why);
+  write_log(tv::LogLevel::Error, "connection failed", "Connection to " + socket_->RemoteText() + " closed: " + why);
   socket_->Close();
 }
 

@@ -6,9 +6,14 @@
 #include <atomic>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
+
+#include "base/Log.h"
 
 #include "game/net/corrow/CMessageResolver.h"
 #include "game/net/corrow/CPacket.h"
@@ -22,7 +27,17 @@ class CUserToken : public std::enable_shared_from_this<CUserToken> {
   // Frames that may wait to be sent; one more drops the connection rather than growing for ever.
   static constexpr std::size_t MAX_QUEUED_FRAMES = 256;
 
+  // Where the token's own lines about its connection go (a frame that breaks the protocol, a
+  // send queue run full): `kind` is a fixed name for the sort of line, `line` the text. A
+  // client writes them to the log as they come; a server, whose peers can make them as often as
+  // they like, passes them through its limiter.
+  using LogLine = std::function<void(tv::LogLevel level, std::string_view kind, const std::string& line)>;
+
   explicit CUserToken(std::shared_ptr<tv::net::TcpStream> socket);
+
+  // Replaces the log of its lines (by default the program's log). Set it before start_receive
+  // and before anyone sends, as with set_peer.
+  void set_log(LogLine log);
 
   // Attaches the connection's owner. The token keeps it until the connection has ended and
   // on_removed has run. Attach before start_receive, so that no frame finds no owner.
@@ -48,6 +63,7 @@ class CUserToken : public std::enable_shared_from_this<CUserToken> {
   void start_send();  // holds cs_sending_queue
   void process_send(const std::error_code& error, std::size_t transferred);
   void close_after(const char* why);
+  void write_log(tv::LogLevel level, std::string_view kind, const std::string& line) const;
 
   std::shared_ptr<tv::net::TcpStream> socket_;
   CPacket::Buffer receive_buffer_{};
@@ -56,6 +72,7 @@ class CUserToken : public std::enable_shared_from_this<CUserToken> {
 
   std::mutex peer_mutex_;
   std::shared_ptr<IPeer> peer_;
+  LogLine log_;  // empty: the program's log
 
   mutable std::recursive_mutex cs_sending_queue_;
   std::deque<CPacket> sending_queue_;  // head: the frame being sent

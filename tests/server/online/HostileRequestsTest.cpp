@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "base/Log.h"
@@ -282,6 +283,30 @@ TEST_F(HostileClientTest, AChatFloodIsDroppedAndItsConnectionClosed) {
 
   now_ += 3.0;
   PlaysWell("chatty@example.com", "Chatty");
+}
+
+TEST_F(HostileClientTest, OneLongChatLineLeavesTheOlderLinesToANewJoiner) {
+  // Two short lines, then the longest line still relayed (its relay fills a whole frame, so it
+  // never fits a start batch), from connections of their own to keep the pace.
+  const std::string longest(1014, 'x');
+  std::vector<std::unique_ptr<RawClient>> speakers;
+  for (const std::string& line : {std::string("first"), std::string("second"), longest}) {
+    speakers.push_back(std::make_unique<RawClient>());
+    ASSERT_TRUE(speakers.back()->Connect(servers.ports().chat));
+    speakers.back()->Send(Join({ChatStart("Speaker"), ChatLine(line)}));
+    ASSERT_EQ(Nth(*speakers.back(), 2).protocol(), Corrow::CHAT_CHATSEND_REQ) << line.size();
+  }
+  RawClient joiner;
+  ASSERT_TRUE(joiner.Connect(servers.ports().chat));
+  joiner.Send(ChatStart("Joiner"));
+  Reply batch = Nth(joiner, 1);
+  ASSERT_EQ(batch.protocol(), Corrow::CHAT_STARTINFO_REQ);
+  ASSERT_EQ(batch.pop<std::uint8_t>(), 2);
+  for (const char* expected : {"first", "second"}) {
+    EXPECT_EQ(batch.pop<std::int32_t>(), 4);
+    EXPECT_EQ(batch.pop_string(), expected);
+  }
+  EXPECT_TRUE(batch.readToTheEnd());
 }
 
 TEST_F(HostileClientTest, DataAndRankingRequestsActOnlyForTheConnectionsOwnAccount) {

@@ -112,6 +112,13 @@ inline Bytes LoginFrame(const std::string& email) {
   return Frame(Corrow::FIRST_SN_REQ, fields);
 }
 
+// `frame` `times` times over.
+inline Bytes Repeated(const Bytes& frame, int times) {
+  Bytes all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), frame.begin(), frame.end());
+  return all;
+}
+
 inline Bytes Join(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "game/net/corrow/PROTOCOL.h"
 #include "server/online/ConnectionCounter.h"
+#include "server/online/FrameQueue.h"
 #include "server/online/GameServer.h"
 #include "server/online/Handlers.h"
 #include "server/online/LimitOptions.h"
@@ -79,6 +80,53 @@ TEST_F(ServerLimitsTest, AConnectionPastItsQueueIsClosedAndItsFramesDroppedWhile
   EXPECT_EQ(capture.Count("frames waiting"), 1);
 }
 
+TEST_F(ServerLimitsTest, PastTheBytesBoundOverAllServersTheConnectionHoldingTheMostIsClosed) {
+  // Two servers sharing one bound of 3 KB: one connection queues many frames, the others a few.
+  auto budget = std::make_shared<InboxBudget>(3 * 1024);
+  GameServer login("login", db, LoginHandlers(), {}, budget);
+  GameServer chat("chat", db, ChatHandlers(), {}, budget);
+  std::uint64_t bigId = 0, smallId = 0, playerId = 0;
+  auto big = Connect(chat, "big", bigId);
+  auto small = Connect(chat, "small", smallId);
+  auto player = Connect(login, "player", playerId);
+  EXPECT_TRUE(login.Received(playerId, LoginRequest("player@x")));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(chat.Received(smallId, RawFrame({2, 0, 99, 0})));
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) refused = !chat.Received(bigId, LoginRequest("big@x"));
+  EXPECT_TRUE(refused);  // the frame that passed the bound was the big one's own
+  EXPECT_FALSE(chat.Received(bigId, RawFrame({2, 0, 99, 0})));  // and it is refused from then on
+  EXPECT_LE(budget->held(), budget->maxBytes());
+  LogCapture capture;
+  login.Poll(1.0);
+  chat.Poll(1.0);
+  chat.Poll(2.0);
+  EXPECT_TRUE(big->closed);
+  EXPECT_FALSE(small->closed);
+  EXPECT_EQ(capture.Count("passed 3072 bytes; its frames are dropped"), 1);
+  ASSERT_EQ(player->sent.size(), 1u);  // the other server's connection was served
+  EXPECT_EQ(budget->held(), 0u);       // everything taken or dropped
+}
+
+TEST(FrameQueue, KeepsFramesAsTheirBytesAndHandsThemOutWhole) {
+  FrameQueue queue;
+  const Buffer frames[] = {RawFrame({2, 0, 99, 0}), RawFrame({5, 0, 4, 0, 'a', 'b', 'c'}), RawFrame({0, 0})};
+  for (int round = 0; round < 3000; ++round) {
+    for (const Buffer& frame : frames) queue.Push(frame);
+  }
+  EXPECT_EQ(queue.frames(), 9000u);
+  EXPECT_LT(queue.heldBytes(), 2u * 3000u * (4 + 7 + 2));  // no allocation of its own per frame
+  for (int round = 0; round < 3000; ++round) {
+    for (const Buffer& frame : frames) {
+      Buffer out;
+      out.fill(0xEE);
+      queue.PopInto(out);
+      ASSERT_EQ(out, frame) << round;  // zero past its end, as it arrived
+    }
+  }
+  EXPECT_TRUE(queue.empty());
+  EXPECT_LE(queue.heldBytes(), 4096u);
+}
+
 // The login server, answering every sign-in a connection asks for (the real one answers one a
 // connection): each frame then shows in a reply, in the order it was handled.
 HandlerTable SignInEveryFrame() {
@@ -139,25 +187,96 @@ TEST_F(ServerLimitsTest, AConnectionThatSendsNoWholeFrameInTimeIsClosed) {
   EXPECT_EQ(capture.Count("no whole frame within 10 s"), 1);
 }
 
-TEST(ConnectionCounter, RefusesPastEitherCapAndCountsEndsBack) {
+TEST_F(ServerLimitsTest, APollBoundedOverAllGoesOnWithTheConnectionsThatHadToWait) {
+  ServerLimits limits;
+  limits.framesPerPoll = 2;
+  limits.framesPerPollInAll = 2;
+  GameServer login("login", db, SignInEveryFrame(), limits);
+  std::vector<std::shared_ptr<FakeLink>> links;
+  std::vector<std::uint64_t> ids(3);
+  for (int i = 0; i < 3; ++i) {
+    links.push_back(Connect(login, "c" + std::to_string(i), ids[i]));
+    for (int f = 0; f < 4; ++f) login.Received(ids[i], LoginRequest("c" + std::to_string(i * 4 + f) + "@x"));
+  }
+  // Frames handled by each connection after each poll: 2 a poll, shared by those waiting, and
+  // a poll that ran out starts with the connection that had to wait.
+  const std::vector<std::vector<size_t>> expected = {{1, 1, 0}, {2, 1, 1}, {2, 2, 2}, {3, 3, 2}, {4, 3, 3}, {4, 4, 4}};
+  for (size_t poll = 0; poll < expected.size(); ++poll) {
+    login.Poll(0.1 * static_cast<double>(poll + 1));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(links[i]->sent.size(), expected[poll][i]) << "poll " << poll << " c" << i;
+  }
+}
+
+TEST_F(ServerLimitsTest, AConnectionSilentPastItsLimitIsClosed) {
+  ServerLimits limits;
+  limits.silenceSeconds = 60.0;
+  GameServer data("data", db, LoginHandlers(), limits);
+  std::uint64_t quietId = 0, talkerId = 0;
+  auto quiet = Connect(data, "quiet", quietId);
+  auto talker = Connect(data, "talker", talkerId);
+  data.Received(quietId, RawFrame({2, 0, 1, 0}));
+  data.Received(talkerId, RawFrame({2, 0, 1, 0}));
+  data.Poll(100.0);
+  LogCapture capture;
+  for (double now = 110.0; now < 200.0; now += 10.0) {
+    data.Received(talkerId, RawFrame({2, 0, 1, 0}));  // a ping is a frame too
+    data.Poll(now);
+    EXPECT_EQ(quiet->closed, now >= 160.0) << now;
+  }
+  EXPECT_FALSE(talker->closed);
+  EXPECT_EQ(capture.Count("nothing sent for 60 s"), 1);
+}
+
+TEST(ConnectionCounter, RefusesPastTheAddressCapAndCountsEndsBack) {
   ConnectionCounter counter(2, 3);
   using A = ConnectionCounter::Admission;
   const struct {
     const char* address;
     A expected;
   } steps[] = {
-      {"10.0.0.1", A::Admitted},    {"10.0.0.1", A::Admitted}, {"10.0.0.1", A::AddressFull},
-      {"10.0.0.2", A::Admitted},    {"10.0.0.3", A::AllFull},
+      {"10.0.0.1", A::Admitted}, {"10.0.0.1", A::Admitted}, {"10.0.0.1", A::AddressFull},
+      {"10.0.0.2", A::Admitted},
+      {"10.0.0.3", A::AllFull},  // no connection can be closed yet to make room
   };
-  for (const auto& step : steps) EXPECT_EQ(counter.Admit(step.address), step.expected) << step.address;
+  std::vector<std::shared_ptr<ConnectionPlace>> places;
+  for (const auto& step : steps) {
+    ConnectionCounter::Admitted admitted = counter.Admit(step.address);
+    EXPECT_EQ(admitted.result, step.expected) << step.address;
+    EXPECT_EQ(admitted.place != nullptr, step.expected == A::Admitted) << step.address;
+    if (admitted.place) places.push_back(admitted.place);
+  }
   EXPECT_EQ(counter.open(), 3);
-  counter.Release("10.0.0.1");
-  EXPECT_EQ(counter.Admit("10.0.0.3"), A::Admitted);
-  EXPECT_EQ(counter.Admit("10.0.0.3"), A::AllFull);
-  counter.Release("10.0.0.9");  // never admitted: changes nothing
-  EXPECT_EQ(counter.open(), 3);
+  counter.Release(places[0]);
+  counter.Release(places[0]);  // an end counts once
+  EXPECT_EQ(counter.open(), 2);
+  EXPECT_EQ(counter.Admit("10.0.0.3").result, A::Admitted);
+  EXPECT_EQ(counter.Admit("10.0.0.3").result, A::AllFull);
   EXPECT_EQ(AddressOf("127.0.0.1:40000"), "127.0.0.1");
   EXPECT_EQ(AddressOf("[::1]:40000"), "[::1]");
+}
+
+TEST(ConnectionCounter, WhenAllPlacesAreTakenTheLongestSilentMakesRoom) {
+  ConnectionCounter counter(10, 3);
+  std::vector<std::string> closed;
+  std::vector<std::shared_ptr<ConnectionPlace>> places;
+  for (const char* address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
+    places.push_back(counter.Admit(address).place);
+    counter.SetClose(places.back(), [&closed, address] { closed.push_back(address); });
+  }
+  // The first two speak after the third was admitted: the third is now the longest silent.
+  counter.Heard(*places[1]);
+  counter.Heard(*places[0]);
+  ConnectionCounter::Admitted admitted = counter.Admit("10.0.0.9");
+  ASSERT_TRUE(admitted.place);
+  EXPECT_EQ(admitted.madeRoomFrom, "10.0.0.3");
+  ASSERT_TRUE(admitted.closeToMakeRoom);
+  admitted.closeToMakeRoom();
+  EXPECT_EQ(closed, std::vector<std::string>{"10.0.0.3"});
+  EXPECT_EQ(counter.open(), 3);
+  counter.Release(places[2]);  // its end comes later: its place was already given up
+  EXPECT_EQ(counter.open(), 3);
+  // The next to go is the one heard longest ago; the newcomer without its close yet is spared.
+  EXPECT_EQ(counter.Admit("10.0.0.8").madeRoomFrom, "10.0.0.2");
 }
 
 TEST(LogLimiter, WritesTheFirstFewThenOneASecondWithTheCountHeldBack) {
@@ -191,6 +310,7 @@ TEST(LogLimiter, WritesTheFirstFewThenOneASecondWithTheCountHeldBack) {
 TEST_F(ServerLimitsTest, AFloodOfUnknownFramesWritesAFewLines) {
   ServerLimits limits;
   limits.framesPerPoll = 100000;
+  limits.framesPerPollInAll = 100000;
   limits.maxQueuedFrames = 100000;
   GameServer login("login", db, LoginHandlers(), limits);
   std::uint64_t id = 0;
@@ -219,6 +339,12 @@ TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
       {"--frames-per-poll", "8", LimitOption::Set},
       {"--max-connections", "20", LimitOption::Set},
       {"--max-connections-per-address", "10", LimitOption::Set},
+      {"--max-queued-bytes", "1048576", LimitOption::Set},
+      {"--frames-per-poll-in-all", "500", LimitOption::Set},
+      {"--silence-seconds", "0", LimitOption::Set},  // no limit
+      {"--silence-seconds", "90", LimitOption::Set},
+      {"--silence-seconds", "-1", LimitOption::BadValue},
+      {"--max-queued-bytes", "100", LimitOption::BadValue},  // not even one frame
       {"--ping-every", "0", LimitOption::BadValue},       // a ping every poll
       {"--ping-every", "soon", LimitOption::BadValue},
       {"--max-queued-frames", "0", LimitOption::BadValue},  // every frame would close its connection
@@ -239,6 +365,9 @@ TEST(LimitOptions, SetTheirLimitOrSayWhatTheyTake) {
   EXPECT_EQ(limits.framesPerPoll, 8u);
   EXPECT_EQ(limits.maxConnections, 20);
   EXPECT_EQ(limits.maxConnectionsPerAddress, 10);
+  EXPECT_EQ(limits.maxQueuedBytes, 1048576u);
+  EXPECT_EQ(limits.framesPerPollInAll, 500u);
+  EXPECT_EQ(limits.silenceSeconds, 90.0);
 }
 
 }  // namespace

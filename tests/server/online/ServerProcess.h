@@ -9,11 +9,22 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace servertest {
+
+// A figure of /proc/PID/status in kB ("VmRSS", "VmHWM"); 0 when it cannot be read.
+inline double StatusKb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+  }
+  return 0.0;
+}
 
 struct ServerProcessOptions {
   std::vector<std::string> extraArgs;  // limit options

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeNet.h"
@@ -70,6 +72,25 @@ TEST_F(Connection, BadBodyLengthClosesOnceAndLogs) {
   EXPECT_EQ(peer->removed, 1);
   EXPECT_FALSE(stream->pendingReceive);  // the receive loop has ended
   EXPECT_TRUE(log.Contains("body length 1023"));
+}
+
+TEST(ConnectionLog, ItsOwnLinesGoWhereItsOwnerSays) {
+  // A server passes them through its limiter; the program's log sees none of them.
+  tv::LogCapture log;
+  auto stream = std::make_shared<FakeStream>();
+  std::vector<std::pair<std::string, std::string>> lines;  // kind, line
+  auto token = CNetworkService::on_connect_completed(stream, [&](const std::shared_ptr<CUserToken>& t) {
+    t->set_log([&lines](tv::LogLevel, std::string_view kind, const std::string& line) {
+      lines.emplace_back(kind, line);
+    });
+    t->set_peer(std::make_shared<RecordingPeer>());
+  });
+  stream->Deliver(Bytes{0xFF, 0x7F});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, "frame length");
+  EXPECT_NE(lines[0].second.find("body length 32767"), std::string::npos);
+  EXPECT_TRUE(stream->closed);
+  EXPECT_FALSE(log.Contains("body length"));
 }
 
 TEST_F(Connection, EndOfConnectionRemovesThePeerOnceAndEmptiesTheQueue) {
