@@ -25,6 +25,7 @@ namespace stage_select {
 namespace {
 
 using scene_build::ButtonWidget;
+using scene_build::PlayButtonSound;
 using scene_build::ImageWidget;
 using scene_build::Label;
 using scene_build::TextWidget;
@@ -52,10 +53,6 @@ constexpr int kSoulSteps = 10;     // the last opens at hero level 225
 template <class T>
 tv::Handle<T> H(T* component) {
   return component ? component->template handle<T>() : tv::Handle<T>();
-}
-
-void PlayButtonSound() {
-  if (ObjSoundPlayer::current) ObjSoundPlayer::current->SoundPlay(SOUNDNAME::BUTTON1, 1.0f);
 }
 
 tv::GameObject* Panel(const std::string& name, tv::GameObject* parent, tv::Vector2 position, tv::Vector2 size,
