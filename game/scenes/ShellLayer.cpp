@@ -164,7 +164,8 @@ LoadingImage* BuildLoadingOverlay(tv::GameObject* canvas) {
                                      [handle = overlay->handle<LoadingImage>()] {
                                        if (handle) handle->OnRestartClick();
                                      });
-  restart->gameObject().SetActive(false);
+  // Shown with the overlay: a load that stalls is left to the player, who starts over from the
+  // sign-in scene.
   overlay->ReStartBtn = restart->gameObject().handle();
   return overlay;
 }
