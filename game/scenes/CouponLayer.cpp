@@ -4,15 +4,14 @@
 #include "engine/ui/InputField.h"
 #include "game/coupon/CouponSendWin.h"
 #include "game/scenes/SceneBuild.h"
-#include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/SoundName.h"
 
 namespace coupon_layer {
 namespace {
 
 using scene_build::ButtonWidget;
-using scene_build::PlayButtonSound;
 using scene_build::Label;
+using scene_build::PlayButtonSound;
 using scene_build::UiObject;
 
 constexpr int kCouponMsg = 1263;

@@ -37,9 +37,9 @@
 namespace shell_layer {
 
 using scene_build::ButtonWidget;
-using scene_build::PlayButtonSound;
 using scene_build::ImageWidget;
 using scene_build::Label;
+using scene_build::PlayButtonSound;
 using scene_build::TextWidget;
 using scene_build::UiObject;
 

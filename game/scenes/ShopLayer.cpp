@@ -22,8 +22,8 @@
 namespace shop_layer {
 
 using scene_build::ButtonWidget;
-using scene_build::PlayButtonSound;
 using scene_build::ImageWidget;
+using scene_build::PlayButtonSound;
 using scene_build::TextWidget;
 using scene_build::UiObject;
 

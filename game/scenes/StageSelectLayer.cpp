@@ -18,16 +18,15 @@
 #include "game/meta/Roulette.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/shell/ClearRewardSlot.h"
-#include "game/shell/ObjSoundPlayer.h"
 #include "platform/text/NumberText.h"
 
 namespace stage_select {
 namespace {
 
 using scene_build::ButtonWidget;
-using scene_build::PlayButtonSound;
 using scene_build::ImageWidget;
 using scene_build::Label;
+using scene_build::PlayButtonSound;
 using scene_build::TextWidget;
 using scene_build::UiObject;
 
