@@ -104,15 +104,15 @@ void BuildCostumeCards(tv::GameObject* panel, CostumeManager* manager) {
 }
 
 // The preview's selection row under the cards: previous and next step through the preview's
-// costumes, select takes the one shown. They lie left and right of the enhancement stones that
-// the screen shows under every tab.
+// costumes, select takes the one shown. It lies right of the enhancement stones that the screen
+// shows under every tab, clear of the stage's joystick in the screen's lower left corner.
 void BuildPreviewSelection(tv::GameObject* costumePanel, SkinShop* swap) {
   constexpr float y = -375.0f;
-  tv::Button* previous = ActionButton("PreBtn", costumePanel, {-280.0f, y}, {80.0f, 44.0f}, -1, swap, &SkinShop::OnPre);
-  TextWidget("Arrow", &previous->gameObject(), {0.0f, 0.0f}, {80.0f, 44.0f}, "<", 28);
-  ActionButton("SelectSkinBtn", costumePanel, {190.0f, y}, {120.0f, 44.0f}, kSelectMsg, swap, &SkinShop::OnSelectSkin);
-  tv::Button* next = ActionButton("NextBtn", costumePanel, {290.0f, y}, {56.0f, 44.0f}, -1, swap, &SkinShop::OnNext);
-  TextWidget("Arrow", &next->gameObject(), {0.0f, 0.0f}, {56.0f, 44.0f}, ">", 28);
+  tv::Button* previous = ActionButton("PreBtn", costumePanel, {130.0f, y}, {52.0f, 44.0f}, -1, swap, &SkinShop::OnPre);
+  TextWidget("Arrow", &previous->gameObject(), {0.0f, 0.0f}, {52.0f, 44.0f}, "<", 28);
+  ActionButton("SelectSkinBtn", costumePanel, {220.0f, y}, {112.0f, 44.0f}, kSelectMsg, swap, &SkinShop::OnSelectSkin);
+  tv::Button* next = ActionButton("NextBtn", costumePanel, {302.0f, y}, {44.0f, 44.0f}, -1, swap, &SkinShop::OnNext);
+  TextWidget("Arrow", &next->gameObject(), {0.0f, 0.0f}, {44.0f, 44.0f}, ">", 28);
 }
 
 // The panel's camera swap (a preview stand while the panel shows, the stage otherwise), the

@@ -48,9 +48,10 @@ void BindShopEntries(ShopWindow* shop, const Places& places) {
     });
   }
 
-  // Under the tracks, where the VIP rows that a pass opens are in view.
+  // Under the tracks, where the VIP rows that a pass opens are in view, and clear of the stage's
+  // joystick in the screen's lower left corner.
   if (places.passWindow) {
-    scene_build::ButtonWidget("PassShopBtn", places.passWindow, {0.0f, -405.0f}, {260.0f, 44.0f}, kShopMsg,
+    scene_build::ButtonWidget("PassShopBtn", places.passWindow, {0.0f, -405.0f}, {180.0f, 44.0f}, kShopMsg,
                               [shopRef, windows, shopWindow] {
                                 ShopWindow* s = shopRef.Get();
                                 if (!s) return;

@@ -1,6 +1,7 @@
 // Beside the placement test: every operation that its design binds to a control of a scene is
 // bound to one that a player can press. Each row presses the control as a player would and sees
 // the operation's own effect; a row whose control is missing, hidden or bound elsewhere fails.
+// The price ticker screen's buy and sell buttons are not listed: nothing opens that screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "game/state/PlayDataManager.h"
 #include "game/state/SecurityPrefs.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/services/RewardedAds.h"
 #include "platform/services/SignIn.h"
 #include "tests/game/scenes/SceneFixture.h"
 
@@ -50,6 +52,7 @@ struct Bound {
   std::function<void(BoundOperationsTest&)> store, before;
   // True once the operation has run; empty for an operation that shows nothing.
   std::function<bool()> done;
+  double takes = 0.0;  // the seconds of play the operation takes to show its effect
 };
 
 const std::string kCostumes = "Window1/EquipScreen/CostumePanel/";
@@ -87,6 +90,21 @@ const Bound kBound[] = {
        BoundOperationsTest::Show(kCostumes);
      },
      [] { return PDM::GetSkinLv(1) == 1 && PDM::GetGem() == 0; }},
+    {"CostumeBtn.OnEquipClick", kGameSceneName, "Window1/EquipScreen/CostumePanel/CostumeBtn1/UpGradeBtn/EquipBtn", {},
+     [](auto& t) {
+       PDM::AddGem(500);
+       BoundOperationsTest::Show(kCostumes);
+       t.Press(kCostumes + "CostumeBtn1/BuyBtn");
+     },
+     [] { return PDM::GetCurrentSkinIndex() == 1; }},
+    {"CostumeBtn.OnLevelClick", kGameSceneName, "Window1/EquipScreen/CostumePanel/CostumeBtn1/UpGradeBtn/LevelUpBtn", {},
+     [](auto& t) {
+       PDM::AddGem(500);
+       PDM::AddClover(100.0);
+       BoundOperationsTest::Show(kCostumes);
+       t.Press(kCostumes + "CostumeBtn1/BuyBtn");
+     },
+     [] { return PDM::GetSkinLv(1) == 2; }},
     {"ShopWindow.BuyItemShopClick", kGameSceneName, "BottomBtn/MenuBtn3", {}, {},
      [] { return BoundOperationsTest::ShopTab() == 0; }},
     {"ShopWindow.BattlePassClick", kGameSceneName, "Window6/PassShopBtn", {},
@@ -112,6 +130,33 @@ const Bound kBound[] = {
        tv::GameObject* cards = BoundOperationsTest::Find("Window3/ShopWindow/ListWindow/ListParTrans");
        return cards && cards->children().empty() && !BoundOperationsTest::Shown("Window3/ShopWindow/ListWindow");
      }},
+    {"ReviewOpen.OnNoClick", kGameSceneName, "Window3/ReviewOpen/NoBtn", {},
+     [](auto& t) {
+       t.Press("BottomBtn/MenuBtn3");
+       t.Press("Window3/ShopWindow/ReviewBtn");
+     },
+     [] { return !BoundOperationsTest::Shown("Window3/ReviewOpen"); }},
+    {"ReviewOpen.OnYesClick", kGameSceneName, "Window3/ReviewOpen/YesBtn", {},
+     [](auto& t) {
+       t.Press("BottomBtn/MenuBtn3");
+       t.Press("Window3/ShopWindow/ReviewBtn");
+     },
+     [] {
+       const std::vector<std::string> opened = tv::Device::OpenedUrls();
+       return !BoundOperationsTest::Shown("Window3/ReviewOpen") && !opened.empty() &&
+              opened.back().ends_with("/store/apps/details?id=com.Quillmere.Dunmarrow");
+     }},
+    {"RelicsWindow.OnClickTab", kGameSceneName, "Window7/RelicsWindow/Tab1", {},
+     [](auto&) { BoundOperationsTest::Show("Window7"); },
+     [] { return BoundOperationsTest::Shown("Window7/RelicsWindow/RelicsB"); }},
+    {"RelicsWindow.RelicsOpen", kGameSceneName, "Window7/RelicsWindow/GemBuyBtn", {},
+     [](auto&) {
+       PDM::AddGem(100000);
+       BoundOperationsTest::Show("Window7");
+     },
+     [] { return PDM::GetGem() < 100000; }},
+    {"RewardAdManager.OnAdsBuffClick", kGameSceneName, "AdsBuffUI/BuffAdBtn1", {}, [](auto&) { PDM::SetBuff(1, 0); },
+     [] { return PDM::GetBuff(1) == 1800; }, tv::services::LocalRewardedAds::kVideoSeconds + 0.5},
     {"GameMSWindow.OnClick", kGameSceneName, "Window3/ShopWindow/WindowToggle/GemPage/GameMSWindow/GameMShopProd0/BuyBtn", {},
      [](auto& t) {
        PDM::AddGem(500);
@@ -183,6 +228,7 @@ TEST_F(BoundOperationsTest, EveryOperationBoundToAControlIsBoundToOneAPlayerCanP
     ASSERT_TRUE(control->activeInHierarchy() && button->IsInteractable()) << row.control << " cannot be pressed";
     tv::Input::Click(*button);
     runtime.Step();
+    if (row.takes > 0.0) runtime.RunFor(row.takes);
     if (row.done) EXPECT_TRUE(row.done()) << row.control << " did not run " << row.operation;
   }
 }
