@@ -13,6 +13,10 @@ std::unordered_map<std::string, TemplateFactory>& Registry() {
   static std::unordered_map<std::string, TemplateFactory> registry;
   return registry;
 }
+std::function<void(std::string_view)>& Observer() {
+  static std::function<void(std::string_view)> observer;
+  return observer;
+}
 }  // namespace
 
 void Register(std::string path, TemplateFactory factory) { Registry()[std::move(path)] = std::move(factory); }
@@ -34,6 +38,7 @@ GameObject* Instantiate(std::string_view path, Vector3 position, Quaternion rota
     if (reported.insert(std::string(path)).second) Log::Error("Template not found: " + std::string(path));
     return nullptr;
   }
+  if (const auto& observer = Observer()) observer(path);
   const size_t slash = path.rfind('/');
   const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
   GameObject* root = GameObject::Create(name, parent);
@@ -45,5 +50,7 @@ GameObject* Instantiate(std::string_view path, Vector3 position, Quaternion rota
 }
 
 void Clear() { Registry().clear(); }
+
+void ObserveInstantiations(std::function<void(std::string_view path)> observer) { Observer() = std::move(observer); }
 
 }  // namespace tv::Templates

@@ -26,6 +26,9 @@ std::vector<std::string> Paths();
 GameObject* Instantiate(std::string_view path, Vector3 position = Vector3::zero(),
                         Quaternion rotation = Quaternion::identity(), GameObject* parent = nullptr);
 void Clear();  // for tests
+// Tests that ask what a run makes: `observer` hears the path of every instantiation from now on
+// (nullptr stops it).
+void ObserveInstantiations(std::function<void(std::string_view path)> observer);
 }  // namespace Templates
 
 }  // namespace tv

@@ -11,6 +11,13 @@
 
 namespace {
 bool LocalProgressPresent() { return PlayDataManager::GetEquipItem(0, 1) != -1; }
+// The store holds the account and its progress: the routing would enter the game without any
+// server.
+bool GoesStraightIn() { return PlayDataManager::GetSN() != -1 && LocalProgressPresent(); }
+
+void Show(const tv::Handle<tv::GameObject>& object, bool shown) {
+  if (tv::GameObject* o = object.Get()) o->SetActive(shown);
+}
 }  // namespace
 
 void GoogleLogin::Start() {
@@ -28,11 +35,15 @@ void GoogleLogin::SetStatus(int messageIndex) {
 
 void GoogleLogin::Failed() {
   SetStatus(kLoginFailedMsg);
-  if (tv::GameObject* retry = RetryButton.Get()) retry->SetActive(true);
+  Show(RetryButton, true);
+  // Only a device that holds the account's progress may go on without the sign-in; one that
+  // still needs its record restored would enter as an empty account.
+  Show(ReconnectButton, GoesStraightIn());
 }
 
 void GoogleLogin::AutoLogin() {
-  if (tv::GameObject* retry = RetryButton.Get()) retry->SetActive(false);
+  Show(RetryButton, false);
+  Show(ReconnectButton, false);
   tv::services::SignInService& signIn = tv::services::SignIn();
   if (signIn.IsAuthenticated()) {
     LoginServerConnect();
@@ -59,7 +70,7 @@ void GoogleLogin::AuthenticateCallBack(bool success) {
 }
 
 void GoogleLogin::LoginServerConnect() {
-  if (PlayDataManager::GetSN() == -1 || !LocalProgressPresent()) {
+  if (!GoesStraightIn()) {
     SetStatus(kLookingUpMsg);
     if (!ServerConnecter || !DataServerObject) {
       if (ServerConnecter) tv::Destroy(ServerConnecter.Get());

@@ -22,6 +22,10 @@ class GoogleLogin : public tv::Component {
   tv::Handle<tv::GameObject> DataServerObject;
   // The control that runs AutoLogin again; shown only while a sign-in has failed.
   tv::Handle<tv::GameObject> RetryButton;
+  // The control that goes on into the game with the progress this device holds (the scene
+  // loader's reconnect); shown only while a sign-in has failed on a device that would have gone
+  // straight into the game.
+  tv::Handle<tv::GameObject> ReconnectButton;
 
   void Start() override;
   void Update() override;
@@ -29,7 +33,9 @@ class GoogleLogin : public tv::Component {
   void AutoLogin();
   void LoginServerConnect();
   void AuthenticateCallBack(bool success);
-  void LogOut();
+  // Reads nothing of the component: the options window of the game scene, where no sign-in
+  // component lives, offers it too.
+  static void LogOut();
 
   // Makes the switched-off login-server and load-only data-server objects (again, when a
   // watchdog dropped the earlier ones).

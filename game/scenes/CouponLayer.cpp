@@ -4,7 +4,6 @@
 #include "engine/ui/InputField.h"
 #include "game/coupon/CouponSendWin.h"
 #include "game/scenes/SceneBuild.h"
-#include "game/shell/ObjSoundPlayer.h"
 #include "game/shell/SoundName.h"
 
 namespace coupon_layer {
@@ -12,6 +11,7 @@ namespace {
 
 using scene_build::ButtonWidget;
 using scene_build::Label;
+using scene_build::PlayButtonSound;
 using scene_build::UiObject;
 
 constexpr int kCouponMsg = 1263;
@@ -20,10 +20,6 @@ constexpr int kOncePerAccountMsg = 1012;
 constexpr int kSendMsg = 1130;
 constexpr int kSaveMsg = 113;
 constexpr tv::Vector2 kWindowSize{600.0f, 480.0f};
-
-void PlayButtonSound() {
-  if (ObjSoundPlayer* sound = ObjSoundPlayer::current.Get()) sound->SoundPlay(SOUNDNAME::BUTTON1, 1.0f);
-}
 
 std::function<void()> ShowOnTap(tv::GameObject* target, bool shown) {
   return [handle = target->handle(), shown] {

@@ -1,10 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "game/battle/CamFollow.h"
 #include "game/battle/HitFeedbackTemplates.h"
 #include "game/meta/Roulette.h"
-#include "game/meta/ShopWindow.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/BattleLayer.h"
 #include "game/scenes/CouponLayer.h"
@@ -15,6 +13,7 @@
 #include "game/scenes/NetLayer.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellLayer.h"
+#include "game/scenes/ShopEntries.h"
 #include "game/scenes/ShopLayer.h"
 #include "game/scenes/StageSelectLayer.h"
 #include "game/scenes/StageViewLayer.h"
@@ -84,13 +83,13 @@ void BuildGameScene() {
   item_screens::BuildSkillScreen(windows.menuWindows[2]);
   item_screens::BuildPetScreen(windows.menuWindows[8], canvas);
   BottomBtn* menu = shell_layer::BuildBottomMenu(canvas, windows);
-  // The shop's menu entry opens it through the shop, so that its box buttons follow the gems held
-  // now (quests, achievements and the mission pass bring gems while the shop is closed).
-  if (tv::GameObject* entry = menu->gameObject().Find("MenuBtn3"))
-    if (tv::Button* button = entry->GetComponent<tv::Button>())
-      button->onClick.AddListener([handle = shop.shop->handle<ShopWindow>()] {
-        if (ShopWindow* window = handle.Get()) window->WindowActive();
-      });
+  // The shop opens through the shop, on the tab its button stands for, so that its box buttons
+  // follow the gems held now (quests, achievements and the mission pass bring gems while the
+  // shop is closed).
+  shop_entries::BindShopEntries(shop.shop, {.menuEntry = menu->gameObject().Find("MenuBtn3"),
+                                            .gemFigure = topBar.root->Find("GemText"),
+                                            .passWindow = windows.menuWindows[6],
+                                            .menuWindows = windows.menuWindows});
   shell_layer::BuildBackKey(windows);
 
   // The stage as the player sees it: the follow camera (screenshots are taken with it and the

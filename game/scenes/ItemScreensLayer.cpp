@@ -34,6 +34,7 @@ constexpr int kCombineMsg = 853;
 constexpr int kBuyMsg = 753;
 constexpr int kLevelUpMsg = 946;
 constexpr int kChooseSlotMsg = 993;
+constexpr int kSelectMsg = 46;
 constexpr float kWidth = 640.0f;
 
 std::string Name(const char* base, int index) { return base + tv::text::FormatInt(index); }
@@ -102,8 +103,20 @@ void BuildCostumeCards(tv::GameObject* panel, CostumeManager* manager) {
   }
 }
 
-// The panel's camera swap (a preview stand while the panel shows, the stage otherwise) and the
-// preview's models, one per costume, hidden until something shows one.
+// The preview's selection row under the cards: previous and next step through the preview's
+// costumes, select takes the one shown. It lies right of the enhancement stones that the screen
+// shows under every tab, clear of the stage's joystick in the screen's lower left corner.
+void BuildPreviewSelection(tv::GameObject* costumePanel, SkinShop* swap) {
+  constexpr float y = -375.0f;
+  tv::Button* previous = ActionButton("PreBtn", costumePanel, {130.0f, y}, {52.0f, 44.0f}, -1, swap, &SkinShop::OnPre);
+  TextWidget("Arrow", &previous->gameObject(), {0.0f, 0.0f}, {52.0f, 44.0f}, "<", 28);
+  ActionButton("SelectSkinBtn", costumePanel, {220.0f, y}, {112.0f, 44.0f}, kSelectMsg, swap, &SkinShop::OnSelectSkin);
+  tv::Button* next = ActionButton("NextBtn", costumePanel, {302.0f, y}, {44.0f, 44.0f}, -1, swap, &SkinShop::OnNext);
+  TextWidget("Arrow", &next->gameObject(), {0.0f, 0.0f}, {44.0f, 44.0f}, ">", 28);
+}
+
+// The panel's camera swap (a preview stand while the panel shows, the stage otherwise), the
+// preview's models, one per costume, hidden until something shows one, and its selection row.
 void BuildCostumePreview(tv::GameObject* costumePanel) {
   tv::GameObject* preview = tv::GameObject::Create("SkinCamTarget");
   preview->SetActive(false);
@@ -111,6 +124,7 @@ void BuildCostumePreview(tv::GameObject* costumePanel) {
   auto* swap = costumePanel->AddComponent<SkinShop>();
   swap->CamTarget[0] = preview->handle();
   swap->CamTarget[1] = stage->handle();
+  BuildPreviewSelection(costumePanel, swap);
   auto* models = tv::GameObject::Create("CostumePreview", preview)->AddComponent<CatEquip>();
   for (int i = 0; i < CostumeManager::kCostumeCount; ++i) {
     tv::GameObject* model = tv::GameObject::Create(Name("Model", i), &models->gameObject());

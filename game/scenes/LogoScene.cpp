@@ -11,6 +11,21 @@
 namespace {
 constexpr int kStartGameMsg = 0;
 constexpr int kReconnectMsg = 755;
+constexpr int kPlayRemainsMsg = 12;  // "Previous play information remains. Continue?"
+constexpr int kYesMsg = 13;
+
+// After a failed sign-in on a device that holds the account's progress, the way back into the
+// game with it: the scene loader's reconnect, beside the sign-in's own retry. It lies on the
+// lock layer, which stays over the screen after a failure.
+tv::GameObject* BuildReconnectToGame(tv::GameObject* lock, SceneLoader* loader) {
+  tv::GameObject* group = scene_build::UiObject("ReconnectGame", lock, {0.0f, -220.0f}, {600.0f, 200.0f}, false);
+  scene_build::Label("Question", group, {0.0f, 50.0f}, {560.0f, 90.0f}, kPlayRemainsMsg, 24);
+  scene_build::ButtonWidget("ReconnectBtn", group, {0.0f, -50.0f}, {240.0f, 70.0f}, kYesMsg,
+                            [handle = loader->handle<SceneLoader>()] {
+                              if (SceneLoader* l = handle.Get()) l->OnReconnectBtn();
+                            });
+  return group;
+}
 }  // namespace
 
 void BuildLogoScene() {
@@ -42,4 +57,5 @@ void BuildLogoScene() {
                                                 });
   retry->gameObject().SetActive(false);
   login->RetryButton = retry->gameObject().handle();
+  login->ReconnectButton = BuildReconnectToGame(lock, loader)->handle();
 }

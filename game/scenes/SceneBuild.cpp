@@ -2,6 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "game/localisation/LanguaageSettext.h"
+#include "game/shell/ObjSoundPlayer.h"
 
 namespace scene_build {
 
@@ -42,6 +43,10 @@ tv::Button* ButtonWidget(const std::string& name, tv::GameObject* parent, tv::Ve
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (messageIndex >= 0) Label("Label", object, {0.0f, 0.0f}, size, messageIndex, 20);
   return button;
+}
+
+void PlayButtonSound() {
+  if (ObjSoundPlayer* sound = ObjSoundPlayer::current.Get()) sound->SoundPlay(SOUNDNAME::BUTTON1, 1.0f);
 }
 
 }  // namespace scene_build

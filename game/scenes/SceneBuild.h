@@ -29,5 +29,7 @@ tv::Image* ImageWidget(const std::string& name, tv::GameObject* parent, tv::Vect
 // A button with a label of message `messageIndex` (none for -1) that calls `onClick`.
 tv::Button* ButtonWidget(const std::string& name, tv::GameObject* parent, tv::Vector2 position, tv::Vector2 size,
                          int messageIndex, std::function<void()> onClick);
+// The click of a menu control.
+void PlayButtonSound();
 
 }  // namespace scene_build

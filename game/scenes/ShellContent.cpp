@@ -17,6 +17,7 @@ void RegisterShellContent() {
   tv::Sprites::Register(kNullIcon, 48, 48);
   tv::Sprites::Register(kBubble, 320, 120);
   tv::Sprites::Register(kBar, 16, 16);
+  tv::Sprites::Register(kSignOutIcon, 48, 48);
   // Effect clips are short; the music tracks run a few minutes each.
   for (int value = static_cast<int>(SOUNDNAME::SHOOT); value <= static_cast<int>(SOUNDNAME::BOSSTART); ++value)
     tv::AudioClips::Register("SOUND/" + std::string(SoundClipName(static_cast<SOUNDNAME>(value))), 0.6f);

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's content as a headless build supplies it: resource icons, unlock icons, the
-// placeholder and bubble sprites, the twelve effect clips and the six music tracks.
+// placeholder, bubble and sign-out sprites, the twelve effect clips and the six music tracks.
 #include <string>
 
 namespace shell_content {
@@ -11,6 +11,7 @@ std::string UnlockIconPath(int step);
 inline constexpr const char* kNullIcon = "UI/NullIcon";
 inline constexpr const char* kBubble = "UI/SpeechBubble";
 inline constexpr const char* kBar = "UI/Bar";
+inline constexpr const char* kSignOutIcon = "UI/SignOut";
 }  // namespace shell_content
 
 void RegisterShellContent();

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/net/GoogleLogin.h"
 #include "game/net/NameWindow.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/scenes/ShellContent.h"
@@ -38,6 +39,7 @@ namespace shell_layer {
 using scene_build::ButtonWidget;
 using scene_build::ImageWidget;
 using scene_build::Label;
+using scene_build::PlayButtonSound;
 using scene_build::TextWidget;
 using scene_build::UiObject;
 
@@ -58,10 +60,6 @@ constexpr int kNoMsg = 14;
 constexpr int kConfirmMsg = 30;
 constexpr int kEnterNameMsg = 596;
 constexpr int kNameLimit = 12;
-
-void PlayButtonSound() {
-  if (ObjSoundPlayer* sound = ObjSoundPlayer::current.Get()) sound->SoundPlay(SOUNDNAME::BUTTON1, 1.0f);
-}
 
 // A control that shows or hides `target` when tapped.
 std::function<void()> ShowOnTap(tv::GameObject* target, bool shown) {
@@ -95,9 +93,10 @@ tv::Slider* VolumeSlider(const std::string& name, tv::GameObject* parent, tv::Ve
   return UiObject(name, parent, position, {240.0f, 30.0f})->AddComponent<tv::Slider>();
 }
 
-// The options window: the three switches (all sound paused, music off, post-processing on)
-// and the two volume sliders. The switches' first application runs from an object outside
-// the hidden window, so it happens when the scene starts.
+// The options window: the three switches (all sound paused, music off, post-processing on),
+// the two volume sliders and the sign-out of the games-services account. The switches' first
+// application runs from an object outside the hidden window, so it happens when the scene
+// starts.
 tv::GameObject* BuildOptionsWindow(tv::GameObject* canvas, SoundOnOff*& switchesOut) {
   tv::GameObject* window = Window("OptionWindow", canvas, kSettingsMsg, {600.0f, 640.0f});
   auto* switches = tv::GameObject::Create("SoundOnOff")->AddComponent<SoundOnOff>();
@@ -135,6 +134,13 @@ tv::GameObject* BuildOptionsWindow(tv::GameObject* canvas, SoundOnOff*& switches
   });
   sliders->BSlider = music->handle<tv::Slider>();
   sliders->ESlider = effects->handle<tv::Slider>();
+
+  // The store is kept: the next sign-in decides whose progress it is.
+  tv::Button* signOut = ButtonWidget("LogOutBtn", window, {-220.0f, 220.0f}, {64.0f, 64.0f}, -1, [] {
+    PlayButtonSound();
+    GoogleLogin::LogOut();
+  });
+  signOut->GetComponent<tv::Image>()->LoadSprite(shell_content::kSignOutIcon);
   return window;
 }
 
@@ -158,7 +164,8 @@ LoadingImage* BuildLoadingOverlay(tv::GameObject* canvas) {
                                      [handle = overlay->handle<LoadingImage>()] {
                                        if (handle) handle->OnRestartClick();
                                      });
-  restart->gameObject().SetActive(false);
+  // Shown with the overlay: a load that stalls is left to the player, who starts over from the
+  // sign-in scene.
   overlay->ReStartBtn = restart->gameObject().handle();
   return overlay;
 }

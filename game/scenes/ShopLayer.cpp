@@ -23,6 +23,7 @@ namespace shop_layer {
 
 using scene_build::ButtonWidget;
 using scene_build::ImageWidget;
+using scene_build::PlayButtonSound;
 using scene_build::TextWidget;
 using scene_build::UiObject;
 
@@ -31,10 +32,6 @@ namespace {
 constexpr float kPageWidth = 640.0f;
 
 std::string Name(const char* base, int index) { return base + tv::text::FormatInt(index); }
-
-void PlayButtonSound() {
-  if (ObjSoundPlayer* sound = ObjSoundPlayer::current.Get()) sound->SoundPlay(SOUNDNAME::BUTTON1, 1.0f);
-}
 
 tv::GameObject* Overlay(const std::string& name, tv::GameObject* parent, tv::Vector2 size) {
   tv::GameObject* overlay = &ImageWidget(name, parent, {0.0f, 0.0f}, size, shell_content::kNullIcon)->gameObject();
@@ -183,7 +180,9 @@ ShopParts BuildShop(tv::GameObject* window) {
   RegisterRevealCardTemplate();
   ShopParts parts{};
   tv::GameObject* root = UiObject("ShopWindow", window, {0.0f, -30.0f}, {680.0f, 820.0f}, false);
-  auto* shop = root->AddComponent<ShopWindow>();
+  // The shop comes alive with the scene, not with its window: its opening tab is set once,
+  // before any button that opens the shop chooses the tab it opens on.
+  auto* shop = tv::GameObject::Create("ShopWindow")->AddComponent<ShopWindow>();
   shop->ShopWin = window->handle();
   shop->GemText = TextWidget("GemText", root, {220.0f, 370.0f}, {180.0f, 36.0f}, {}, 22)->handle<tv::Text>();
   parts.shop = shop;

@@ -18,7 +18,6 @@
 #include "game/meta/Roulette.h"
 #include "game/scenes/SceneBuild.h"
 #include "game/shell/ClearRewardSlot.h"
-#include "game/shell/ObjSoundPlayer.h"
 #include "platform/text/NumberText.h"
 
 namespace stage_select {
@@ -27,6 +26,7 @@ namespace {
 using scene_build::ButtonWidget;
 using scene_build::ImageWidget;
 using scene_build::Label;
+using scene_build::PlayButtonSound;
 using scene_build::TextWidget;
 using scene_build::UiObject;
 
@@ -52,10 +52,6 @@ constexpr int kSoulSteps = 10;     // the last opens at hero level 225
 template <class T>
 tv::Handle<T> H(T* component) {
   return component ? component->template handle<T>() : tv::Handle<T>();
-}
-
-void PlayButtonSound() {
-  if (ObjSoundPlayer::current) ObjSoundPlayer::current->SoundPlay(SOUNDNAME::BUTTON1, 1.0f);
 }
 
 tv::GameObject* Panel(const std::string& name, tv::GameObject* parent, tv::Vector2 position, tv::Vector2 size,

@@ -1,6 +1,7 @@
 // Every component class the game declares must be met by a player: placed in one of the built
-// scenes or in a template the game instantiates, or listed below as made at run time. A class
-// built but placed nowhere is code no player can reach; this test names it.
+// scenes or in a template that the scenes or the play make, or listed below as made at run time.
+// A class built but placed nowhere, or only in a template nothing makes, is code no player can
+// reach; this test names it.
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
@@ -13,12 +14,22 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
+#include "game/battle/ObjectSpawner.h"
+#include "game/battle/PVPINFO.h"
+#include "game/battle/PetManager.h"
+#include "game/battle/Playermovement.h"
+#include "game/battle/SkillManager.h"
+#include "game/battle/StageUIInfo.h"
+#include "game/net/ChattingManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/SystemMsgMgr.h"
+#include "game/state/PlayDataManager.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -94,23 +105,56 @@ void NotePlaced(std::set<std::string>& placed) {
   for (tv::Component* c : tv::Runtime::Current().LiveComponentsIncludingHidden()) placed.insert(PlainClassName(typeid(*c)));
 }
 
+// What the play makes beyond what the built scenes make as they come up, each reached through
+// the game's own code: the first stage's minute (map, monsters, their hit-point bars, damage
+// numbers, the quest pointer), a toast, a chat line, each skill's cast, an equipped pet, the
+// demon of the demon hunt and the arena's opponent.
+void Play(tv::Runtime& runtime) {
+  runtime.RunFor(60.0);
+  ASSERT_TRUE(SystemMsgMgr::current && ChattingManager::current && SkillManager::current && Playermovement::current &&
+              PetManager::current && ObjectSpawner::current && StageUIInfo::current);
+  SystemMsgMgr::current->AddMsg("Complete!");
+  ChattingManager::current->PrintMsg("hello");
+  for (int skill = 0; skill < static_cast<int>(SkillManager::current->SkillPrefabs.size()); ++skill)
+    SkillManager::current->CreateSkill(skill, 1.0, 3.0f, 1, &Playermovement::current->gameObject());
+  PlayDataManager::SetEquipPet(0, 1);
+  PetManager::current->PetSpawn();
+  runtime.Step();
+  // The demon hunt's start and the arena's, as their windows enter them.
+  ObjectSpawner::current->StageStart(STAGETYPE::DEMON, 1);
+  StageUIInfo::current->BossDemonSpawn();
+  runtime.Step();
+  const PVPINFO opponent;
+  ObjectSpawner::current->StageStart(STAGETYPE::PVP, 1);
+  StageUIInfo::current->PVPCharSpawn(&opponent);
+  runtime.Step();
+}
+
 TEST(Placement, EveryComponentClassOfTheGameIsPlacedOrMadeWhilePlaying) {
   tv::Prefs().DeleteAll();
   tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
   std::set<std::string> placed;
+  std::set<std::string> made;
   {
     tv::Runtime runtime;
     RegisterGameScenes();
+    tv::Templates::ObserveInstantiations([&made](std::string_view path) { made.emplace(path); });
     for (const char* scene : {kBootSceneName, kLogoSceneName, kGameSceneName}) {
       tv::SceneManager::LoadScene(scene);
       runtime.Step();
       NotePlaced(placed);
     }
-    for (const std::string& path : tv::Templates::Paths()) {
-      tv::GameObject* made = tv::Templates::Instantiate(path);
-      ASSERT_NE(made, nullptr) << path;
+    Play(runtime);
+    NotePlaced(placed);
+    tv::Templates::ObserveInstantiations(nullptr);
+    // What the scenes and the play made may be gone again (a cast's effects, a toast): each made
+    // template is made once more to see what it holds.
+    ASSERT_FALSE(made.empty());
+    for (const std::string& path : made) {
+      tv::GameObject* again = tv::Templates::Instantiate(path);
+      ASSERT_NE(again, nullptr) << path;
       NotePlaced(placed);
-      tv::Destroy(made);
+      tv::Destroy(again);
       runtime.Step();
     }
   }
