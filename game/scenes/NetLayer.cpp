@@ -131,7 +131,7 @@ void BuildRankingLists(tv::GameObject* rankingWindow) {
 // the connectivity loop's next pass.
 void BuildRankingConnectLock(tv::GameObject* rankingWindow) {
   tv::GameObject* lockObject = UiObject("ConnectLock", rankingWindow, {0.0f, 0.0f}, {640.0f, 1000.0f}, false);
-  lockObject->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.85f);
+  scene_build::TouchBacking(lockObject, tv::Color(0.0f, 0.0f, 0.0f, 0.85f));
   scene_build::Label("LockText", lockObject, {0.0f, 80.0f}, {600.0f, 120.0f}, kServerUnreachableMsg, 24);
   auto* lock = lockObject->AddComponent<ConnectLock>();
   tv::Button* reconnect = scene_build::ButtonWidget("ReConnectBtn", lockObject, {0.0f, -80.0f}, {260.0f, 70.0f},
