@@ -55,8 +55,8 @@ bool Followable(const tv::Button& pointer) {
   return pointer.gameObject().name == kPointer && habit_look::InReach(pointer) && control && Knows(*control) && Usable(control);
 }
 
-// A pointer that will be followable once what lies over it for the moment (the completion
-// window of a claim) has gone.
+// A pointer that will be followable once what lies over it for the moment (a stage result, a
+// window opened over it) has gone.
 bool FollowableWhenUncovered(const tv::Button& pointer) {
   tv::GameObject* control = pointer.gameObject().parent();
   tv::Button* button = control ? control->GetComponent<tv::Button>() : nullptr;

@@ -40,8 +40,8 @@ const tv::GameObject* ShownObject(std::string_view name) {
   return nullptr;
 }
 
-// Whether the quest bar shows the soul-tower quest: its title reads as the soul tab's label (a
-// glance, so the dungeon menu is open).
+// Whether the quest bar shows the soul-tower quest: its title reads as the soul tab's label (so
+// it is read while the dungeon menu, where the tab shows, is open).
 bool QuestAsksForTheSoulTower() {
   const tv::GameObject* bar = ShownObject("QuestButton");
   const tv::GameObject* tab = ShownObject("SoulTabBtn");
@@ -165,8 +165,6 @@ bool StageSelectHabit::Tick(double now) {
       CloseMenu();
       break;
     case Step::Soul:
-      // The quest that asks for the tower: the field dungeons wait, so that its energy is kept.
-      towerQuest_ = QuestAsksForTheSoulTower();
       if (tv::Button* stepTab = HighestOpenStep()) tv::Input::Click(*stepTab);
       step_ = Step::SoulStep;
       nextAct_ = now + Pause(0.5, 1.0);
@@ -176,7 +174,7 @@ bool StageSelectHabit::Tick(double now) {
         tv::Input::Click(*start);
         break;
       }
-      if (soulFirst_ && !towerQuest_) return OpenTab("FlowTabBtn", Step::Field, now);
+      if (soulFirst_) return OpenTab("FlowTabBtn", Step::Field, now);
       CloseMenu();
       break;
   }

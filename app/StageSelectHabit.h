@@ -2,10 +2,11 @@
 // One habit of the runner's player: now and then it opens the dungeon menu from the stage's
 // HUD and plays what it can pay for: the demon hunt while it holds a devil ticket, otherwise the
 // next field dungeon when its entry is pressable (every third visit the highest open soul-tower
-// step first, and on every visit while the quest bar asks for the tower, keeping the energy for
-// it), and closes the menu when nothing can be entered. A tab under its quest lock it passes
-// by, as a person would. It closes a stage result window
-// once it has read it, and leaves the demon hunt's result by its button once the count is done.
+// step first, and on every visit while the quest bar asks for the tower), and closes the menu
+// when nothing can be entered. A tab under its quest lock it passes by, as a person would, and
+// while the tower is still ahead it keeps the energy of one tower entry out of the field
+// dungeons. It closes a stage result window once it has read it, and leaves the demon hunt's
+// result by its button once the count is done.
 // It sees only what is shown and acts through tv::Input, with a person's pauses in between.
 #include <random>
 
@@ -36,7 +37,6 @@ class StageSelectHabit {
   Step step_ = Step::Idle;
   int visits_ = 0;
   bool soulFirst_ = false;
-  bool towerQuest_ = false;  // the quest bar asks for the soul tower
   double nextAct_ = 120.0;  // the first visit comes after a couple of minutes of play
   double closeAt_ = -1.0;
   double leaveAt_ = -1.0;

@@ -3,9 +3,10 @@
 // way a player's touches would. Control operations (clicks, presses, drags, typing) reach the
 // control at once, where a touch on it would land: an image that takes touches drawn over the
 // control's place takes the press instead, and the control gets nothing (see TouchHit.h). What
-// only goes on with a press already made (a release, a drag's moves and end) always arrives. Keys and the primary pointer are frame state: a key pressed now reads as
-// down (GetKeyDown) during the whole of the next frame, from its first Update to its last
-// LateUpdate, and not after it.
+// only goes on with a press already made (a release, a drag's moves and end) always arrives.
+// Keys and the primary pointer are frame state: a key pressed now reads as down (GetKeyDown)
+// during the whole of the next frame, from its first Update to its last LateUpdate, and not
+// after it.
 #include <string_view>
 
 #include "engine/math/Vector2.h"

@@ -153,6 +153,13 @@ TEST_F(TouchHitTest, EveryOperationThatStartsWithAPressIsStoppedByACover) {
   field->onEndEdit.AddListener([&](const std::string& text) { submitted = text; });
   int releases = 0;
   button->onPressUp.AddListener([&] { ++releases; });
+  const auto pressEach = [&] {
+    tv::Input::Click(*button);
+    tv::Input::Click(*toggle);
+    tv::Input::SetValue(*slider, 0.5f);
+    tv::Input::Type(*field, "abc");
+    tv::Input::Submit(*field);
+  };
 
   tv::Input::PressDown(*button);  // a hold begun before the window came
   tv::Image* window = Cover("Window", canvas, {0, 0}, {720, 1280});
@@ -161,11 +168,7 @@ TEST_F(TouchHitTest, EveryOperationThatStartsWithAPressIsStoppedByACover) {
   EXPECT_EQ(clicks, 1);
   tv::Input::PressDown(*button);
   EXPECT_FALSE(button->isPressed());
-  tv::Input::Click(*button);
-  tv::Input::Click(*toggle);
-  tv::Input::SetValue(*slider, 0.5f);
-  tv::Input::Type(*field, "abc");
-  tv::Input::Submit(*field);
+  pressEach();
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(toggle->isOn());
   EXPECT_EQ(slider->value(), 0.0f);
@@ -173,11 +176,7 @@ TEST_F(TouchHitTest, EveryOperationThatStartsWithAPressIsStoppedByACover) {
   EXPECT_EQ(submitted, "");
 
   window->gameObject().SetActive(false);
-  tv::Input::Click(*button);
-  tv::Input::Click(*toggle);
-  tv::Input::SetValue(*slider, 0.5f);
-  tv::Input::Type(*field, "abc");
-  tv::Input::Submit(*field);
+  pressEach();
   EXPECT_EQ(clicks, 2);
   EXPECT_TRUE(toggle->isOn());
   EXPECT_EQ(slider->value(), 0.5f);
