@@ -25,7 +25,7 @@ constexpr const char* kTicketRow = "GameMShopProd3";
 tv::Button* CloseOf(const tv::GameObject* inside) {
   for (const tv::GameObject* o = inside; o; o = o->parent())
     if (tv::GameObject* close = o->Find("CloseBtn"))
-      if (tv::Button* button = close->GetComponent<tv::Button>(); button && button->IsInteractable()) return button;
+      if (tv::Button* button = close->GetComponent<tv::Button>(); button && habit_look::InReach(*button)) return button;
   return nullptr;
 }
 
@@ -33,7 +33,7 @@ void CloseDungeonMenu() {
   tv::Button* tab = Pressable("PVPTabBtn");
   tv::GameObject* menu = tab ? tab->gameObject().parent() : nullptr;
   tv::GameObject* close = menu ? menu->Find("CloseBtn") : nullptr;
-  if (auto* button = close ? close->GetComponent<tv::Button>() : nullptr; button && button->IsInteractable())
+  if (auto* button = close ? close->GetComponent<tv::Button>() : nullptr; button && habit_look::InReach(*button))
     tv::Input::Click(*button);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,7 @@ constexpr std::string_view kAutoButton = "AutoSkillButton";
 constexpr std::string_view kAutoGlow = "AutoFx";
 
 bool ShownOff(const tv::Button& button) {
-  if (!button.IsInteractable()) return false;
+  if (!habit_look::InReach(button)) return false;
   const tv::GameObject* glowObject = button.gameObject().Find(kAutoGlow);
   const tv::ParticleSystem* glow = glowObject ? glowObject->GetComponent<tv::ParticleSystem>() : nullptr;
   return glow && !glow->isPlaying();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
@@ -17,7 +18,7 @@ constexpr int kPadSlots = 4;
 
 tv::Button* ShownButton(std::string_view name, std::string_view under = {}) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
-    if (button->gameObject().name != name || !button->IsInteractable()) continue;
+    if (button->gameObject().name != name || !habit_look::InReach(*button)) continue;
     if (under.empty()) return button;
     for (const tv::GameObject* o = button->gameObject().parent(); o; o = o->parent())
       if (o->name == under) return button;
@@ -36,7 +37,7 @@ std::vector<tv::Button*> ListSlots(std::string_view screen) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
     const tv::GameObject* list = button->gameObject().parent();
     const tv::GameObject* owner = list ? list->parent() : nullptr;
-    if (!button->IsInteractable() || !list || list->name != "ContantsList") continue;
+    if (!habit_look::InReach(*button) || !list || list->name != "ContantsList") continue;
     while (owner && owner->name != screen) owner = owner->parent();
     if (owner) slots.push_back(button);
   }
@@ -71,7 +72,7 @@ double EquipHabit::Pause(double low, double high) { return std::uniform_real_dis
 
 void EquipHabit::CloseWindowOf(const char* screen) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
-    if (button->gameObject().name != "CloseBtn" || !button->IsInteractable()) continue;
+    if (button->gameObject().name != "CloseBtn" || !habit_look::InReach(*button)) continue;
     const tv::GameObject* window = button->gameObject().parent();
     if (window && window->Find(screen)) {
       tv::Input::Click(*button);

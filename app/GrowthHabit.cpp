@@ -24,7 +24,7 @@ std::vector<tv::Button*> ShownButtons(std::string_view name, std::string_view pa
   std::vector<tv::Button*> found;
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
     const tv::GameObject& object = button->gameObject();
-    if (object.name != name || !button->IsInteractable()) continue;
+    if (object.name != name || !habit_look::InReach(*button)) continue;
     if (!parentPrefix.empty() && !(object.parent() && StartsWith(object.parent()->name, parentPrefix))) continue;
     found.push_back(button);
   }
@@ -51,7 +51,7 @@ const tv::Text* ChildText(const tv::GameObject& object, std::string_view name) {
 tv::Button* CloseButtonOf(const tv::GameObject* inside) {
   for (const tv::GameObject* o = inside; o; o = o->parent())
     if (tv::GameObject* close = o->Find("CloseBtn"))
-      if (tv::Button* button = close->GetComponent<tv::Button>(); button && button->IsInteractable()) return button;
+      if (tv::Button* button = close->GetComponent<tv::Button>(); button && habit_look::InReach(*button)) return button;
   return nullptr;
 }
 

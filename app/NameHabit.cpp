@@ -18,7 +18,8 @@ constexpr std::string_view kConfirmPanel = "CompObj";
 constexpr std::string_view kChatWindow = "ChattingManager";
 constexpr std::string_view kChatInput = "SendText";
 
-// A shown, usable input field by name under a parent of the given name.
+// A shown, usable input field by name under a parent of the given name (whether or not a panel
+// lies over it for the moment).
 tv::InputField* ShownInput(std::string_view name, std::string_view parent) {
   for (tv::InputField* field : tv::FindObjectsOfType<tv::InputField>()) {
     const tv::GameObject& object = field->gameObject();
@@ -72,7 +73,7 @@ bool NameHabit::Glance(double now) {
       break;
     case Step::Type:
       // A window shown again still holds what was typed before.
-      if (input->text().empty()) tv::Input::Type(*input, name_);
+      if (input->text().empty() && habit_look::InReach(*input)) tv::Input::Type(*input, name_);
       step_ = Step::Register;
       break;
     case Step::Register:

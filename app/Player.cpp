@@ -1,5 +1,6 @@
 #include "app/Player.h"
 
+#include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
@@ -13,7 +14,7 @@ constexpr const char* kSpinButton = "SpinBtn";
 
 tv::Button* ShownButton(const char* name) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
-    if (button->gameObject().name == name && button->IsInteractable()) return button;
+    if (button->gameObject().name == name && habit_look::InReach(*button)) return button;
   return nullptr;
 }
 
@@ -37,7 +38,7 @@ void Player::SpinAnOpenRoulette(double now) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
     const tv::GameObject* window = button->gameObject().parent();
     if (button->gameObject().name == kSpinButton && window && window->name == kRouletteWindow &&
-        button->IsInteractable())
+        habit_look::InReach(*button))
       spin = button;
   }
   if (!spin) {
@@ -62,8 +63,10 @@ void Player::TickWindowHabits(double now) {
 }
 
 void Player::Tick(double now) {
-  // The windows lie over the stage: the boss button stays in reach while a window is open.
-  TickWindowHabits(now);
+  // A stage result opens over every window: it is read and put away before the hands go back
+  // into them. The lobby windows lie under the stage's HUD: the boss button stays in reach while
+  // one is open.
+  if (!stageSelect_.CloseResults(now)) TickWindowHabits(now);
   if (!inWindows_) autoSkill_.Tick(now);
   if (now < nextLook_) return;
   nextLook_ = now + kLookEvery;

@@ -45,19 +45,28 @@ bool Knows(const tv::GameObject& control) {
 tv::Button* Usable(tv::GameObject* object) {
   if (!object || !object->activeInHierarchy()) return nullptr;
   tv::Button* button = object->GetComponent<tv::Button>();
-  return button && button->IsInteractable() ? button : nullptr;
+  return button && habit_look::InReach(*button) ? button : nullptr;
 }
 
 // A shown pointer on a known control that can be pressed now. A pointer on a control that
 // cannot (a box the gems do not reach, a tier not yet due) is left for later.
 bool Followable(const tv::Button& pointer) {
   tv::GameObject* control = pointer.gameObject().parent();
-  return pointer.gameObject().name == kPointer && pointer.IsInteractable() && control && Knows(*control) && Usable(control);
+  return pointer.gameObject().name == kPointer && habit_look::InReach(pointer) && control && Knows(*control) && Usable(control);
+}
+
+// A pointer that will be followable once what lies over it for the moment (a stage result, a
+// window opened over it) has gone.
+bool FollowableWhenUncovered(const tv::Button& pointer) {
+  tv::GameObject* control = pointer.gameObject().parent();
+  tv::Button* button = control ? control->GetComponent<tv::Button>() : nullptr;
+  return pointer.gameObject().name == kPointer && pointer.IsInteractable() && control && Knows(*control) && button &&
+         button->IsInteractable();
 }
 
 tv::Button* ShownButtonNamed(std::string_view name) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
-    if (button->gameObject().name == name && button->IsInteractable()) return button;
+    if (button->gameObject().name == name && habit_look::InReach(*button)) return button;
   return nullptr;
 }
 
@@ -89,11 +98,11 @@ tv::GameObject* WindowOf(const tv::GameObject& entry) {
   return canvas->Find("Window" + std::string(std::string_view(entry.name).substr(kMenuEntry.size())));
 }
 
-// Whether a pointer the habit would follow is shown inside the window; pointers it would not
-// follow do not keep the window open.
+// Whether a pointer the habit would follow, now or once uncovered, is shown inside the window;
+// pointers it would not follow do not keep the window open.
 bool PointsInside(const tv::GameObject& window) {
   for (tv::Button* pointer : tv::FindObjectsOfType<tv::Button>())
-    if (Followable(*pointer) && Under(pointer->gameObject(), &window)) return true;
+    if (FollowableWhenUncovered(*pointer) && Under(pointer->gameObject(), &window)) return true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/battle/ObjectSpawner.h"
 #include "game/battle/ResultWindow.h"
 #include "game/battle/StageEventUI.h"
 #include "game/meta/Roulette.h"
@@ -40,6 +41,8 @@ void RunTally::Observe(const RunGlance& glance) {
     questsDone = std::max(questsDone, glance.questId - *firstQuest_);
   }
   if (glance.saving && last_.saving && glance.saveVersion != last_.saveVersion) ++uploads;
+  if (glance.soulTowerPlayed && !soulTowerFirstQuest) soulTowerFirstQuest = glance.questId;
+  if (glance.demonHuntPlayed && !demonHuntFirstQuest) demonHuntFirstQuest = glance.questId;
   last_ = glance;
 }
 
@@ -55,6 +58,10 @@ RunGlance GlanceAtGame() {
     glance.duelShown = Shown(events->PVPResultWindow);
   }
   if (DataServer* data = DataServer::current.Get()) glance.saving = data->GetIsConnect();
+  if (ObjectSpawner* director = ObjectSpawner::current.Get()) {
+    glance.soulTowerPlayed = director->GetStageMode() == STAGETYPE::SOUL;
+    glance.demonHuntPlayed = director->GetStageMode() == STAGETYPE::DEMON;
+  }
   glance.questId = PlayDataManager::GetQuestId();
   glance.stageLevel = PlayDataManager::GetStageLevel();
   glance.saveVersion = PlayDataManager::GetSaveFileVr();
@@ -96,6 +103,9 @@ std::string RunObserver::Summary(const std::filesystem::path& profile, double si
   out += "\n  stages cleared " + count(tally_.stagesCleared) + ", deaths " + count(tally_.deaths) + ", bosses " +
          count(tally_.bosses) + ", quests done " + count(tally_.questsDone) + ", duels " + count(tally_.duels) +
          ", uploads " + count(tally_.uploads) + "\n";
+  const auto firstAt = [&](const std::optional<int>& quest) { return quest ? "at quest " + count(*quest) : std::string("never"); };
+  out += "  first played: soul tower " + firstAt(tally_.soulTowerFirstQuest) + ", demon hunt " +
+         firstAt(tally_.demonHuntFirstQuest) + "\n";
   out += "  profile: " + profile.string() + "\n";
   out += "  screenshots: " + (tv::Device::DataFolder() / "ScreenShot").string() + "\n";
   return out;

@@ -18,6 +18,8 @@ struct RunGlance {
   int stageLevel = 0;        // the stored normal stage level
   bool dieShown = false;     // the die window is open
   bool duelShown = false;    // the arena result window is open
+  bool soulTowerPlayed = false;  // a soul-tower stage runs
+  bool demonHuntPlayed = false;  // a demon hunt runs
   bool saving = false;       // the save-cycle data client is connected
   int questId = 0;
   std::int16_t saveVersion = 0;
@@ -30,6 +32,9 @@ struct RunTally {
   int questsDone = 0;
   int duels = 0;
   int uploads = 0;  // uploads the data server answered with a new version
+  // The quest index at the first glance on which each stage kind that a quest lock keeps closed
+  // ran: what shows whether the player met the locks.
+  std::optional<int> soulTowerFirstQuest, demonHuntFirstQuest;
 
   // Counts what changed since the previous glance: a window counts once when it opens, quests
   // from the first battle-scene glance on, an upload when the stored version moves while the
@@ -51,7 +56,8 @@ class RunObserver {
   // the quest, the combat power shown and whether the game is online.
   std::string StatusLine() const;
   // The closing summary, several lines, each ending in a newline: the tally, the pace of the
-  // run and where the profile and the screenshots are.
+  // run, the quests at which the soul tower and the demon hunt were first played ("first played:
+  // soul tower at quest N, demon hunt never") and where the profile and the screenshots are.
   std::string Summary(const std::filesystem::path& profile, double simulated, double realSeconds) const;
   // One machine-readable line of stored progress, for scripts that watch a run (a kill test):
   // "progress t=SECONDS kills=N level=N maxstage=N quest=N savevr=N banned=0|1", from the store

@@ -22,7 +22,7 @@ std::vector<tv::Button*> Shown(std::string_view prefix, std::string_view parent 
   std::vector<tv::Button*> found;
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
     const tv::GameObject& object = button->gameObject();
-    if (!StartsWith(object.name, prefix) || !button->IsInteractable()) continue;
+    if (!StartsWith(object.name, prefix) || !habit_look::InReach(*button)) continue;
     if (!parent.empty() && !(object.parent() && object.parent()->name == parent)) continue;
     found.push_back(button);
   }
@@ -44,7 +44,7 @@ bool ShownObject(std::string_view name) {
 tv::Button* CloseOf(const tv::GameObject* inside) {
   for (const tv::GameObject* o = inside; o; o = o->parent())
     if (tv::GameObject* close = o->Find("CloseBtn"))
-      if (tv::Button* button = close->GetComponent<tv::Button>(); button && button->IsInteractable()) return button;
+      if (tv::Button* button = close->GetComponent<tv::Button>(); button && habit_look::InReach(*button)) return button;
   return nullptr;
 }
 
@@ -110,7 +110,7 @@ bool ShopHabit::Tick(double now) {
       if (!box) {
         if (tv::Button* pointed = PointedBox()) {
           tv::Button* pointer = habit_look::PointerOn(pointed->gameObject());
-          if (pointed->IsInteractable() && pointer->IsInteractable()) {
+          if (habit_look::InReach(*pointed) && habit_look::InReach(*pointer)) {
             tv::Input::Click(*pointer);
             questBox_ = pointed->handle<tv::Button>();
             return true;
@@ -119,7 +119,7 @@ bool ShopHabit::Tick(double now) {
           box = First("ShopProduct", "BoxPage");
         }
       }
-      if (box && box->IsInteractable()) {
+      if (box && habit_look::InReach(*box)) {
         tv::Input::Click(*box);
         step_ = Step::Reveal;
         nextAct_ = now + Pause(2.0, 3.0);

@@ -1,17 +1,22 @@
 #include "app/StageSelectHabit.h"
 
+#include <optional>
 #include <string_view>
 
 #include "app/HabitLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
+#include "platform/text/NumberText.h"
 
 namespace tolvarin {
 namespace {
 
 constexpr double kVisitEvery = 45.0;
 constexpr int kSoulEvery = 3;
+constexpr int kFieldEnergy = 3;  // what a field dungeon's entry costs
+constexpr int kTowerEnergy = 5;  // and a soul-tower step's
 
 using habit_look::Pressable;
 using habit_look::StartsWith;
@@ -21,12 +26,50 @@ tv::Button* HighestOpenStep() {
   tv::Button* highest = nullptr;
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
     const tv::GameObject& object = button->gameObject();
-    if (!StartsWith(object.name, "StepTab") || !button->IsInteractable()) continue;
+    if (!StartsWith(object.name, "StepTab") || !habit_look::InReach(*button)) continue;
     if (!highest || object.name.size() > highest->gameObject().name.size() ||
         (object.name.size() == highest->gameObject().name.size() && object.name > highest->gameObject().name))
       highest = button;
   }
   return highest;
+}
+
+const tv::GameObject* ShownObject(std::string_view name) {
+  for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
+    if (button->gameObject().name == name) return &button->gameObject();
+  return nullptr;
+}
+
+// Whether the quest bar shows the soul-tower quest: its title reads as the soul tab's label (so
+// it is read while the dungeon menu, where the tab shows, is open).
+bool QuestAsksForTheSoulTower() {
+  const tv::GameObject* bar = ShownObject("QuestButton");
+  const tv::GameObject* tab = ShownObject("SoulTabBtn");
+  const tv::GameObject* title = bar ? bar->Find("TitleText") : nullptr;
+  const tv::GameObject* label = tab ? tab->Find("Label") : nullptr;
+  const tv::Text* titleText = title ? title->GetComponent<tv::Text>() : nullptr;
+  const tv::Text* labelText = label ? label->GetComponent<tv::Text>() : nullptr;
+  return titleText && labelText && !labelText->text.empty() && StartsWith(titleText->text, labelText->text);
+}
+
+// The energy the lobby shows ("12/20"); nullopt when it cannot be read.
+std::optional<int> ShownEnergy() {
+  for (tv::Text* text : tv::FindObjectsOfType<tv::Text>()) {
+    if (text->gameObject().name != "EnergyText") continue;
+    const std::string_view shown = text->text;
+    return tv::text::ParseInt(shown.substr(0, shown.find('/')));
+  }
+  return std::nullopt;
+}
+
+// The soul tower is still ahead while its tab lies under its lock or the quest bar asks for it:
+// a field dungeon is entered then only when the energy of a tower entry stays in hand.
+bool FieldLeavesTheTowerItsEnergy() {
+  const tv::GameObject* tab = ShownObject("SoulTabBtn");
+  const tv::Button* tabButton = tab ? tab->GetComponent<tv::Button>() : nullptr;
+  const bool towerAhead = (tabButton && !habit_look::InReach(*tabButton)) || QuestAsksForTheSoulTower();
+  const std::optional<int> energy = ShownEnergy();
+  return !towerAhead || !energy || *energy >= kFieldEnergy + kTowerEnergy;
 }
 
 }  // namespace
@@ -35,9 +78,10 @@ double StageSelectHabit::Pause(double low, double high) {
   return std::uniform_real_distribution<double>(low, high)(random_);
 }
 
-void StageSelectHabit::CloseResults(double now) {
+bool StageSelectHabit::CloseResults(double now) {
   // The stage result: a glance at the rewards, then the close button.
-  if (tv::Button* close = Pressable("CloseBtn", "WindowObject")) {
+  tv::Button* close = Pressable("CloseBtn", "WindowObject");
+  if (close) {
     if (closeAt_ < 0.0) closeAt_ = now + Pause(1.0, 2.5);
     if (now >= closeAt_) {
       tv::Input::Click(*close);
@@ -47,7 +91,8 @@ void StageSelectHabit::CloseResults(double now) {
     closeAt_ = -1.0;
   }
   // The demon hunt's result: its button reloads the stage once the score has been read.
-  if (tv::Button* leave = Pressable("DemonResultBtn")) {
+  tv::Button* leave = Pressable("DemonResultBtn");
+  if (leave) {
     if (leaveAt_ < 0.0) leaveAt_ = now + Pause(4.0, 6.0);
     if (now >= leaveAt_) {
       tv::Input::Click(*leave);
@@ -56,13 +101,14 @@ void StageSelectHabit::CloseResults(double now) {
   } else {
     leaveAt_ = -1.0;
   }
+  return close || leave;
 }
 
 void StageSelectHabit::CloseMenu() {
   if (tv::Button* tab = Pressable("FlowTabBtn"))
     if (tv::GameObject* menu = tab->gameObject().parent())
       if (tv::GameObject* close = menu->Find("CloseBtn"))
-        if (auto* button = close->GetComponent<tv::Button>(); button && button->IsInteractable()) tv::Input::Click(*button);
+        if (auto* button = close->GetComponent<tv::Button>(); button && habit_look::InReach(*button)) tv::Input::Click(*button);
 }
 
 bool StageSelectHabit::OpenTab(const char* tab, Step next, double now) {
@@ -78,8 +124,12 @@ bool StageSelectHabit::OpenTab(const char* tab, Step next, double now) {
   return true;
 }
 
+bool StageSelectHabit::AfterDemon(double now) {
+  if (soulFirst_ && Pressable("SoulTabBtn")) return OpenTab("SoulTabBtn", Step::Soul, now);
+  return OpenTab("FlowTabBtn", Step::Field, now);
+}
+
 bool StageSelectHabit::Tick(double now) {
-  CloseResults(now);
   if (now < nextAct_) return step_ != Step::Idle;
   switch (step_) {
     case Step::Idle: {
@@ -96,19 +146,22 @@ bool StageSelectHabit::Tick(double now) {
       return true;
     }
     case Step::Menu:
-      return OpenTab("DemonTabBtn", Step::Demon, now);
+      soulFirst_ = soulFirst_ || QuestAsksForTheSoulTower();
+      // A tab under its quest lock cannot be pressed: the visit goes on with the next one.
+      if (Pressable("DemonTabBtn")) return OpenTab("DemonTabBtn", Step::Demon, now);
+      return AfterDemon(now);
     case Step::Demon:
       if (tv::Button* start = Pressable("DemonStartBtn")) {
         tv::Input::Click(*start);
         break;
       }
-      return soulFirst_ ? OpenTab("SoulTabBtn", Step::Soul, now) : OpenTab("FlowTabBtn", Step::Field, now);
+      return AfterDemon(now);
     case Step::Field:
-      if (tv::Button* enter = Pressable("EnterBtn")) {
+      if (tv::Button* enter = Pressable("EnterBtn"); enter && FieldLeavesTheTowerItsEnergy()) {
         tv::Input::Click(*enter);
         break;
       }
-      if (!soulFirst_) return OpenTab("SoulTabBtn", Step::Soul, now);
+      if (!soulFirst_ && Pressable("SoulTabBtn")) return OpenTab("SoulTabBtn", Step::Soul, now);
       CloseMenu();
       break;
     case Step::Soul:

@@ -18,7 +18,11 @@ class Image : public Component {
   Color color = Color::white();
   // Shared: every image that holds the same material changes with it.
   std::shared_ptr<Material> material;
-  bool raycastTarget = true;
+  // Whether the image takes touches: a press aimed at a control it is drawn over, at the
+  // control's place, lands on it instead (TouchHit.h). Off unless the scene sets it where a
+  // player cannot reach what lies behind (a lock, a window's backing): most images are icons,
+  // markers, bars and frames drawn over their own controls, and a press must go through them.
+  bool raycastTarget = false;
 
   float fillAmount() const { return fillAmount_; }
   // Clamped to 0..1; a value that is not a number leaves the fill as it was.

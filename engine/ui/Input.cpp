@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/TouchHit.h"
 
 namespace tv {
 
@@ -77,24 +78,37 @@ void SendTo(GameObject* object, Call&& call) {
 
 }  // namespace
 
+bool Input::PressLands(const GameObject& target) { return TouchHit::PressTakenBy(target) == nullptr; }
+bool Input::PressLands(const Component& control) { return PressLands(control.gameObject()); }
+
 void Input::Click(Button& button) {
+  if (!PressLands(button)) return;
   button.PressDown();
   button.PressUp(true);
 }
-void Input::PressDown(Button& button) { button.PressDown(); }
-void Input::PressUp(Button& button) { button.PressUp(true); }
-void Input::Click(Toggle& toggle) { toggle.Click(); }
-void Input::SetValue(Slider& slider, float value) {
-  if (slider.IsInteractable()) slider.SetValue(value);
+void Input::PressDown(Button& button) {
+  if (PressLands(button)) button.PressDown();
 }
-void Input::Type(InputField& field, std::string_view text) { field.Type(text); }
-void Input::Submit(InputField& field) { field.EndEdit(); }
+void Input::PressUp(Button& button) { button.PressUp(true); }
+void Input::Click(Toggle& toggle) {
+  if (PressLands(toggle)) toggle.Click();
+}
+void Input::SetValue(Slider& slider, float value) {
+  if (slider.IsInteractable() && PressLands(slider)) slider.SetValue(value);
+}
+// Typing and its end need the field, which a tap on it brings up.
+void Input::Type(InputField& field, std::string_view text) {
+  if (PressLands(field)) field.Type(text);
+}
+void Input::Submit(InputField& field) {
+  if (PressLands(field)) field.EndEdit();
+}
 
 void Input::BeginDrag(GameObject& target, Vector2 position) {
   AttachToRuntime();
   InputState& s = State();
   if (s.drags.count(&target)) EndDrag(target, position);
-  if (!target.activeInHierarchy()) return;
+  if (!target.activeInHierarchy() || !PressLands(target)) return;
   GameObject* receiver = nullptr;
   if (ReceiversFor(target, &receiver).empty()) return;
   s.drags[&target] = ActiveDrag{receiver->handle(), position, position};

@@ -32,7 +32,7 @@ std::function<void()> ShowOnTap(tv::GameObject* target, bool shown) {
 
 CouponSendWin* BuildCouponWindow(tv::GameObject* canvas, tv::GameObject* optionsWindow) {
   tv::GameObject* window = UiObject("CouponSendWin", canvas, {0.0f, 40.0f}, kWindowSize, false);
-  window->AddComponent<tv::Image>()->color = tv::Color(0.1f, 0.1f, 0.15f, 0.95f);
+  scene_build::TouchBacking(window, tv::Color(0.1f, 0.1f, 0.15f, 0.95f));
   // The window's component first, so that its list is filled before any of its controls work.
   auto* coupon = window->AddComponent<CouponSendWin>();
   const tv::Handle<CouponSendWin> handle = coupon->handle<CouponSendWin>();

@@ -50,7 +50,7 @@ tv::InputField* AmountField(tv::GameObject* panel) {
 
 Roulette* BuildRoulette(tv::GameObject* canvas) {
   tv::GameObject* window = UiObject("Roulette", canvas, {0.0f, 40.0f}, {680.0f, 880.0f}, false);
-  window->AddComponent<tv::Image>()->color = tv::Color(0.1f, 0.1f, 0.15f, 0.95f);
+  scene_build::TouchBacking(window, tv::Color(0.1f, 0.1f, 0.15f, 0.95f));
   auto* roulette = window->AddComponent<Roulette>();
   tv::GameObject* wheel = UiObject("Wheel", window, {0.0f, 60.0f}, {600.0f, 600.0f});
   wheel->AddComponent<tv::Image>();
@@ -73,7 +73,7 @@ Roulette* BuildRoulette(tv::GameObject* canvas) {
 
 SoloManager* BuildPriceTicker(tv::GameObject* canvas) {
   tv::GameObject* screen = UiObject("SoloManager", canvas, {0.0f, 0.0f}, {720.0f, 1280.0f}, false);
-  screen->AddComponent<tv::Image>()->color = tv::Color(0.05f, 0.05f, 0.08f, 1.0f);
+  scene_build::TouchBacking(screen, tv::Color(0.05f, 0.05f, 0.08f, 1.0f));
   auto* manager = screen->AddComponent<SoloManager>();
   screen->AddComponent<MainCamDisEnabler>();  // a full screen: the stage behind it need not be drawn
   manager->MyBalance = H(TextWidget("MyBalance", screen, {-160.0f, 560.0f}, {300.0f, 40.0f}, {}, 24));

@@ -128,10 +128,11 @@ void BuildRankingLists(tv::GameObject* rankingWindow) {
 
 // The lists need the ranking server: while it cannot answer, a lock lies over them with the
 // reason and, after its delay, a button that asks for the server clients at once instead of at
-// the connectivity loop's next pass.
+// the connectivity loop's next pass. It takes the presses on the lists and their tabs (up to the
+// tabs' middle) and leaves the window's close button free.
 void BuildRankingConnectLock(tv::GameObject* rankingWindow) {
-  tv::GameObject* lockObject = UiObject("ConnectLock", rankingWindow, {0.0f, 0.0f}, {640.0f, 1000.0f}, false);
-  lockObject->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.85f);
+  tv::GameObject* lockObject = UiObject("ConnectLock", rankingWindow, {0.0f, 0.0f}, {420.0f, 1090.0f}, false);
+  scene_build::TouchBacking(lockObject, tv::Color(0.0f, 0.0f, 0.0f, 0.85f));
   scene_build::Label("LockText", lockObject, {0.0f, 80.0f}, {600.0f, 120.0f}, kServerUnreachableMsg, 24);
   auto* lock = lockObject->AddComponent<ConnectLock>();
   tv::Button* reconnect = scene_build::ButtonWidget("ReConnectBtn", lockObject, {0.0f, -80.0f}, {260.0f, 70.0f},

@@ -35,6 +35,13 @@ tv::Image* ImageWidget(const std::string& name, tv::GameObject* parent, tv::Vect
   return image;
 }
 
+tv::Image* TouchBacking(tv::GameObject* object, tv::Color color) {
+  tv::Image* image = object->AddComponent<tv::Image>();
+  image->color = color;
+  image->raycastTarget = true;
+  return image;
+}
+
 tv::Button* ButtonWidget(const std::string& name, tv::GameObject* parent, tv::Vector2 position, tv::Vector2 size,
                          int messageIndex, std::function<void()> onClick) {
   tv::GameObject* object = UiObject(name, parent, position, size);

@@ -26,6 +26,10 @@ tv::Text* Label(const std::string& name, tv::GameObject* parent, tv::Vector2 pos
                 int messageIndex, int fontSize = 24);
 tv::Image* ImageWidget(const std::string& name, tv::GameObject* parent, tv::Vector2 position, tv::Vector2 size,
                        const std::string& spritePath = {});
+// The backing of a window, panel or lock laid over other controls: an image on `object` that
+// takes touches, so that what it covers cannot be pressed through it. Other images let presses
+// through.
+tv::Image* TouchBacking(tv::GameObject* object, tv::Color color);
 // A button with a label of message `messageIndex` (none for -1) that calls `onClick`.
 tv::Button* ButtonWidget(const std::string& name, tv::GameObject* parent, tv::Vector2 position, tv::Vector2 size,
                          int messageIndex, std::function<void()> onClick);

@@ -72,7 +72,7 @@ std::function<void()> ShowOnTap(tv::GameObject* target, bool shown) {
 // A hidden window: a panel with its title and a close button.
 tv::GameObject* Window(const std::string& name, tv::GameObject* canvas, int titleMsg, tv::Vector2 size = {680.0f, 880.0f}) {
   tv::GameObject* window = UiObject(name, canvas, {0.0f, 40.0f}, size, false);
-  window->AddComponent<tv::Image>()->color = tv::Color(0.1f, 0.1f, 0.15f, 0.95f);
+  scene_build::TouchBacking(window, tv::Color(0.1f, 0.1f, 0.15f, 0.95f));
   Label("Title", window, {0.0f, size.y * 0.5f - 40.0f}, {size.x - 160.0f, 50.0f}, titleMsg, 32);
   ButtonWidget("CloseBtn", window, {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f}, {60.0f, 60.0f}, -1,
                ShowOnTap(window, false));
@@ -148,7 +148,7 @@ tv::GameObject* BuildOptionsWindow(tv::GameObject* canvas, SoundOnOff*& switches
 
 LoadingImage* BuildLoadingOverlay(tv::GameObject* canvas) {
   tv::GameObject* root = UiObject("Loading", canvas, {0.0f, 0.0f}, {scene_build::kCanvasWidth, scene_build::kCanvasHeight}, false);
-  root->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.8f);
+  scene_build::TouchBacking(root, tv::Color(0.0f, 0.0f, 0.0f, 0.8f));
   auto* overlay = root->AddComponent<LoadingImage>();
   // A band of light drifting across the screen while the load goes on.
   tv::Image* band = ImageWidget("LoadingBand", root, {0.0f, -240.0f}, {scene_build::kCanvasWidth, 120.0f});
@@ -271,7 +271,7 @@ tv::GameObject* BuildNameWindow(tv::GameObject* canvas) {
   });
 
   tv::GameObject* panel = UiObject("CompObj", window, {0.0f, 0.0f}, {540.0f, 340.0f}, false);
-  panel->AddComponent<tv::Image>()->color = tv::Color(0.05f, 0.05f, 0.1f, 0.98f);
+  scene_build::TouchBacking(panel, tv::Color(0.05f, 0.05f, 0.1f, 0.98f));
   names->CompMsg = TextWidget("CompMsg", panel, {0.0f, 50.0f}, {480.0f, 120.0f}, {}, 24)->handle<tv::Text>();
   ButtonWidget("YesBtn", panel, {-100.0f, -100.0f}, {160.0f, 60.0f}, kYesMsg, [owner] {
     PlayButtonSound();

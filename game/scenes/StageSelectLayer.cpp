@@ -57,7 +57,7 @@ tv::Handle<T> H(T* component) {
 tv::GameObject* Panel(const std::string& name, tv::GameObject* parent, tv::Vector2 position, tv::Vector2 size,
                       bool active) {
   tv::GameObject* panel = UiObject(name, parent, position, size, active);
-  panel->AddComponent<tv::Image>()->color = tv::Color(0.1f, 0.1f, 0.15f, 0.95f);
+  scene_build::TouchBacking(panel, tv::Color(0.1f, 0.1f, 0.15f, 0.95f));
   return panel;
 }
 
@@ -243,7 +243,7 @@ constexpr TabLock kTabLocks[4] = {{0, -1}, {38, kSoulTowerGoalMsg}, {68, kDemonH
 void QuestLock(tv::GameObject* tab, const TabLock& lock) {
   // Made hidden so that its first check runs with its opening index set.
   tv::GameObject* cover = UiObject("QuestLock", tab, {0.0f, 0.0f}, {160.0f, 60.0f}, false);
-  cover->AddComponent<tv::Image>()->color = tv::Color(0.0f, 0.0f, 0.0f, 0.7f);
+  scene_build::TouchBacking(cover, tv::Color(0.0f, 0.0f, 0.0f, 0.7f));
   tv::Text* label = TextWidget("LockText", cover, {0.0f, 0.0f}, {156.0f, 56.0f}, {}, 14);
   // Quest q is in progress at index 2q; players count quests from 1.
   label->gameObject().AddComponent<LanguaageSetADD>(lock.goalMessage, tv::text::FormatInt(lock.openIndex / 2 + 1) + ". ");
@@ -329,7 +329,7 @@ DemonResultWindow* BuildDemonResultWindow(tv::GameObject* canvas) {
     tv::Log::Warning("stage selection: no demon hunt result window to fill");
     return nullptr;
   }
-  demonRoot->AddComponent<tv::Image>()->color = tv::Color(0.1f, 0.1f, 0.15f, 0.95f);
+  scene_build::TouchBacking(demonRoot, tv::Color(0.1f, 0.1f, 0.15f, 0.95f));
   auto* demon = demonRoot->AddComponent<DemonResultWindow>();
   Label("Title", demonRoot, {0.0f, 240.0f}, {500.0f, 50.0f}, kDemonHuntMsg, 34);
   Label("BestScoreLabel", demonRoot, {0.0f, 160.0f}, {400.0f, 30.0f}, kBestScoreMsg, 22);

@@ -114,7 +114,9 @@ void BuildLobbyClock(tv::GameObject* uiRoot, ClockAndOptions& out) {
 
 void BuildPowerSaveCover(tv::GameObject* uiRoot, ClockAndOptions& out) {
   tv::GameObject* cover = Ui("PowerSaveMode", uiRoot, {0.0f, 0.0f}, {720.0f, kCanvasHeight}, false);
-  cover->AddComponent<tv::Image>()->color = tv::Color::black();
+  tv::Image* blackout = cover->AddComponent<tv::Image>();
+  blackout->color = tv::Color::black();
+  blackout->raycastTarget = true;  // nothing under the cover can be pressed; only its handle is dragged
   auto* fade = cover->AddComponent<tv::Animator>();
   fade->LoadController("anim/fade");
   tv::GameObject* content = Ui("MainObject", cover, {0.0f, 0.0f}, {720.0f, kCanvasHeight}, false);

@@ -115,6 +115,9 @@ TEST_F(QuestHabitTest, FollowsThePointersOfTheItemScreenQuests) {
     tv::Prefs().DeleteAll();
     SecurityPrefs::SetInt("QuestId", c.index);
     PlayDataManager::FirstAllDataSet();
+    // A player named already: from the nickname quest on, the name window lies over the menu
+    // windows until it is answered, and answering it is another habit's work.
+    PlayDataManager::SetUserName("Tester");
     c.granted();
     Load(c.index);
     for (double t = 0.0; t < 30.0 && PlayDataManager::GetQuestId() < c.index + 2; t += 0.5) Play(0.5);

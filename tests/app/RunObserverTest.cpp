@@ -99,5 +99,18 @@ TEST(RunTallyTest, CountsWhatOpensAndWhatTheStoreRecords) {
   }
 }
 
+// The quest at which each locked stage kind first ran: the first glance on it, kept afterwards.
+TEST(RunTallyTest, KeepsTheQuestAtWhichTheLockedStagesWereFirstPlayed) {
+  RunTally tally;
+  for (const RunGlance& g : {Battle(36), With(Battle(40), &RunGlance::soulTowerPlayed), Battle(41),
+                             With(Battle(70), &RunGlance::soulTowerPlayed)})
+    tally.Observe(g);
+  EXPECT_EQ(tally.soulTowerFirstQuest, 40);
+  EXPECT_EQ(tally.demonHuntFirstQuest, std::nullopt) << "never played";
+  tally.Observe(With(Battle(68), &RunGlance::demonHuntPlayed));
+  tally.Observe(With(Battle(69), &RunGlance::demonHuntPlayed));
+  EXPECT_EQ(tally.demonHuntFirstQuest, 68);
+}
+
 }  // namespace
 }  // namespace tolvarin

@@ -29,6 +29,7 @@ TEST(ShopHabitTest, KeepsItsGemsForTheBoxTheQuestPointsAt) {
   SecurityPrefs::SetInt("QuestId", kSkillDrawQuest);
   SecurityPrefs::SetInt("Gem", 150);
   PDM::FirstAllDataSet();
+  PDM::SetUserName("Tester");  // named already: the name window would lie over the shop
   tv::Runtime runtime;
   tv::SceneManager::LoadScene(kGameSceneName);
   std::mt19937_64 random{7};

@@ -71,6 +71,7 @@ TEST(EquipScenario, FoundItemsAreEquippedAndCombatPowerFollows) {
   // Far enough in the quest chain for the weapon and skill windows; items as a box would grant.
   SecurityPrefs::SetInt("QuestId", kWeaponsUnlockedQuest);
   PlayDataManager::FirstAllDataSet();
+  PlayDataManager::SetUserName("Tester");  // named already: the name window would lie over the windows
   BottomBtn::current->CalcLevel();
   ASSERT_TRUE(PlayDataManager::AddEquipItem(0, 9));
   ASSERT_TRUE(PlayDataManager::AddEquipItem(1, 6));
@@ -98,8 +99,9 @@ TEST(EquipScenario, FoundItemsAreEquippedAndCombatPowerFollows) {
   EXPECT_EQ(Playermovement::current->CurrentSkin->name, "1");  // the model of "HeroChar/1"
   Click("Window1/CloseBtn");
 
+  // Two minutes: the player puts each stage result away before its hands go back into a window.
   tolvarin::Player player(5);
-  for (int i = 0; i < 90 * 64; ++i) {
+  for (int i = 0; i < 120 * 64; ++i) {
     runtime.Step();
     player.Tick(runtime.unscaledTime());
   }

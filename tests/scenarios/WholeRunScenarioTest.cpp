@@ -36,6 +36,9 @@ constexpr double kWholeRun = 7200.0;
 constexpr int kSeed = 26;
 // The bottom menu's first entries open at quests 6, 12, 18 and 20.
 constexpr int kQuestPastFirstUnlocks = 20;
+// The quest indices from which the dungeon menu's soul-tower and demon-hunt tabs are unlocked.
+constexpr int kSoulTowerOpens = 38;
+constexpr int kDemonHuntOpens = 68;
 constexpr int kStageWellAboveOne = 5;
 // Long enough for a fresh device to sign in, get its record and start the battle scene (about
 // 5 s), short enough that the idle hero has hunted a monster or two at most.
@@ -77,6 +80,15 @@ std::optional<save_record::LoadedRecord> ServerRecord(const fs::path& profile, s
   save_record::DecodeResult decoded = save_record::DecodeLoadReply(received);
   if (!decoded.record) ADD_FAILURE() << "the stored record does not decode: " << decoded.problem;
   return decoded.record;
+}
+
+// The quest at which the run's summary says `stage` was first played ("first played: soul tower
+// at quest 40, demon hunt never"); nullopt when it never was.
+std::optional<int> FirstPlayedAt(const std::string& log, const std::string& stage) {
+  const std::string mark = stage + " at quest ";
+  const size_t at = log.rfind(mark);
+  if (at == std::string::npos) return std::nullopt;
+  return std::atoi(log.c_str() + at + mark.size());
 }
 
 class WholeRunScenario : public ::testing::Test {
@@ -162,6 +174,15 @@ TEST_F(WholeRunScenario, TwoHoursOnlineReachTheGoalsRepeatWithOneSeedAndComeBack
   EXPECT_EQ(record->sn, sn);
 
   EXPECT_GE(bestStage, 1) << "no stage boss was beaten";
+  // The player met the quest locks: each locked stage was first played once its quest came (the
+  // soul tower's own quest can only be done in it).
+  const std::string summary = LogTail("first");
+  ASSERT_NE(summary.find("first played: "), std::string::npos) << summary;
+  const std::optional<int> soulAt = FirstPlayedAt(summary, "soul tower");
+  const std::optional<int> demonAt = FirstPlayedAt(summary, "demon hunt");
+  if (soulAt) EXPECT_GE(*soulAt, kSoulTowerOpens) << "the soul tower was played under its lock";
+  if (demonAt) EXPECT_GE(*demonAt, kDemonHuntOpens) << "the demon hunt was played under its lock";
+  if (quest > kSoulTowerOpens + 1) EXPECT_TRUE(soulAt.has_value()) << "past the soul-tower quest without the tower";
   const bool wholeRun = seconds >= kWholeRun;
   if (wholeRun) {
     EXPECT_GE(stage, kStageWellAboveOne) << "the stored stage level hardly rose";

@@ -35,10 +35,12 @@ TEST(SlotSwapRule, EquipsSwapsOrTakesOff) {
 
 class SkillPadTest : public BattleWorld {
  protected:
-  // A stage with the pad and the slots holding `slots`; no frame has run.
+  // A stage with the pad and the slots holding `slots`; no frame has run. As in the game scene,
+  // the skill window lies under the pad, so that change mode's pad is pressed over the window.
   void BuildWithPad(const std::vector<int>& slots) {
     for (int i = 0; i < 4; ++i) PlayDataManager::SetEquipSkill(i, slots[static_cast<size_t>(i)]);
     Build(0);
+    skillWindow = tv::GameObject::Create("SkillWindow", canvas);
     pad = stage_view::BuildSkillPad(canvas);
   }
   SkillButton& Slot(int i) { return *pad->SkillSlot[static_cast<size_t>(i)]; }
@@ -50,6 +52,7 @@ class SkillPadTest : public BattleWorld {
   }
 
   SkillPadGroup* pad = nullptr;
+  tv::GameObject* skillWindow = nullptr;
 };
 
 TEST_F(SkillPadTest, FirstFrameNumbersTheSlotsShowsTheSkillsAndTurnsAutoOn) {
@@ -145,7 +148,7 @@ TEST_F(SkillPadTest, PressingAutoOffAndOnRestartsTheTurnAtSlotZeroASecondLater) 
 
 TEST_F(SkillPadTest, ChangeModeFromTheSkillPanelEquipsByTheRuleAndRefreshesTheList) {
   BuildWithPad({3, 7, -1, 5});
-  const item_screens::SkillScreen screen = item_screens::BuildSkillScreen(tv::GameObject::Create("SkillWindow"));
+  const item_screens::SkillScreen screen = item_screens::BuildSkillScreen(skillWindow);
   SkillItemInfo* panel = screen.info;
   Step();
   // The equipped marks of the list's slots of skills 3, 5, 7 and 9.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -216,6 +217,9 @@ TEST_F(BoundOperationsTest, EveryOperationBoundToAControlIsBoundToOneAPlayerCanP
     tv::Prefs().DeleteAll();
     tv::services::SignIn().SignOut();
     SecurityPrefs::SetInt("QuestId", 70);  // every menu entry and dungeon open
+    // A player named already: from the nickname quest on, the name window lies over the menu
+    // windows until it is answered. The name window's own rows show it themselves.
+    if (!std::string_view(row.operation).starts_with("NameWindow.")) PDM::SetUserName("Tester");
     if (row.store) row.store(*this);
     Open(row.scene);
     runtime.Step();
