@@ -5,56 +5,25 @@
 
 #include <string>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
-#include "game/scenes/GameScenes.h"
 #include "game/state/SecurityPrefs.h"
-#include "platform/device/Device.h"
 #include "platform/prefs/PrefStore.h"
+#include "tests/game/scenes/SceneFixture.h"
 
 namespace {
 
-class TouchCoversTest : public ::testing::Test {
+class TouchCoversTest : public scenetest::SceneFixture {
  protected:
-  TouchCoversTest() {
-    tv::Prefs().DeleteAll();
-    tv::Device::SetSystemLanguage(tv::SystemLanguage::English);
-    RegisterGameScenes();
-  }
-  ~TouchCoversTest() override { tv::Device::ClearSystemLanguageOverride(); }
-
   // At `quest`, with a nickname (from the nickname quest on, the name window lies over the menu
   // windows until it is answered).
   void OpenGame(int quest) {
     tv::Prefs().DeleteAll();
     SecurityPrefs::SetInt("QuestId", quest);
     SecurityPrefs::SetString("UserID", "Tester");
-    tv::SceneManager::LoadScene(kGameSceneName);
-    runtime.Step();
-    canvas = nullptr;
-    for (auto* c : tv::AllComponents())
-      if (c->gameObject().name == "Canvas" && !c->gameObject().parent()) canvas = &c->gameObject();
-    ASSERT_NE(canvas, nullptr);
+    Open(kGameSceneName);
+    ASSERT_NE(Find("Window5"), nullptr) << "the game scene is built";
   }
-  bool Shown(const std::string& path) const {
-    tv::GameObject* o = canvas->Find(path);
-    return o && o->activeInHierarchy();
-  }
-  // Presses the button at `path`, which must be shown and interactable.
-  void Press(const std::string& path) {
-    tv::GameObject* o = canvas->Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    tv::Button* button = o->GetComponent<tv::Button>();
-    ASSERT_TRUE(button && button->IsInteractable()) << path;
-    tv::Input::Click(*button);
-    runtime.Step();
-  }
-  bool InReach(const std::string& path) const { return tv::Input::PressLands(*canvas->Find(path)); }
-
-  tv::Runtime runtime;
-  tv::GameObject* canvas = nullptr;
+  static bool InReach(const std::string& path) { return tv::Input::PressLands(*Find(path)); }
 };
 
 TEST_F(TouchCoversTest, ATabUnderItsQuestLockOpensNothingUntilTheLockGoes) {
@@ -82,7 +51,7 @@ TEST_F(TouchCoversTest, ATabUnderItsQuestLockOpensNothingUntilTheLockGoes) {
 
 TEST_F(TouchCoversTest, TheRankingListsCannotBeSwitchedUnderTheLockWhileTheRankingClientIsDown) {
   OpenGame(20);
-  canvas->Find("Window9")->SetActive(true);
+  Find("Window9")->SetActive(true);
   runtime.Step();
   ASSERT_TRUE(Shown("Window9/ConnectLock")) << "no ranking server here";
   ASSERT_TRUE(Shown("Window9/RankingList0"));
@@ -95,7 +64,7 @@ TEST_F(TouchCoversTest, TheRankingListsCannotBeSwitchedUnderTheLockWhileTheRanki
   ASSERT_TRUE(Shown("Window9/ConnectLock/ReConnectBtn"));
   EXPECT_TRUE(InReach("Window9/ConnectLock/ReConnectBtn"));
   // With the lock gone (as when the client is back), the tabs work.
-  canvas->Find("Window9/ConnectLock")->SetActive(false);
+  Find("Window9/ConnectLock")->SetActive(false);
   Press("Window9/RankingTab1");
   EXPECT_TRUE(Shown("Window9/RankingList1"));
   EXPECT_FALSE(Shown("Window9/RankingList0"));
