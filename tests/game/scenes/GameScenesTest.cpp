@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -35,8 +36,15 @@ class GameScenesTest : public ::testing::Test {
     tv::Prefs().DeleteAll();
     tv::Device::SetSystemLanguage(language);
     RegisterGameScenes();
+    // The game-wide random source runs on from test to test: each test draws its own sequence,
+    // or where the first monsters stand (and so what the hero has slain a second later) would
+    // depend on the tests run before it.
+    tv::Random::SetSource(&seeded);
   }
-  ~GameScenesTest() override { tv::Device::ClearSystemLanguageOverride(); }
+  ~GameScenesTest() override {
+    tv::Random::SetSource(nullptr);
+    tv::Device::ClearSystemLanguageOverride();
+  }
 
   void Open(const char* scene) {
     tv::SceneManager::LoadScene(scene);
@@ -54,6 +62,7 @@ class GameScenesTest : public ::testing::Test {
     return t ? t->text : "<none>";
   }
 
+  tv::SeededRandom seeded{1};
   tv::Runtime runtime;
 };
 
