@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -109,6 +110,32 @@ TEST_F(GameScenesTest, BattleSceneShowsTheShellAsAPlayerSeesIt) {
   EXPECT_TRUE(BGMPlayer::current->GetComponent<tv::AudioSource>()->isPlaying());
   EXPECT_EQ(StatusLine().rfind("Gold 0  Gems 0  Clover 0  Lv.1  Stage 0  (normal)  Kills 0  HP ", 0), 0u) << StatusLine();
   EXPECT_EQ(TextAt("SubMsgPar/InfoMsg"), "You have connected to the server.");
+}
+
+// A text laid out at size 0 shows nothing: every text of the battle scene, shown now or later,
+// is drawn at a readable size.
+TEST_F(GameScenesTest, EveryTextOfTheBattleSceneHasAReadableSize) {
+  Open(kGameSceneName);
+  const auto path = [](const tv::GameObject* o) {
+    std::string p = o->name;
+    for (const tv::GameObject* up = o->parent(); up; up = up->parent()) p = up->name + "/" + p;
+    return p;
+  };
+  // The roots of what is shown; hidden windows are found under them.
+  std::set<const tv::GameObject*> roots;
+  for (tv::Component* c : tv::AllComponents()) {
+    const tv::GameObject* root = &c->gameObject();
+    while (root->parent()) root = root->parent();
+    roots.insert(root);
+  }
+  size_t texts = 0;
+  for (const tv::GameObject* root : roots) {
+    for (const tv::Text* text : root->GetComponentsInChildren<tv::Text>(true)) {
+      ++texts;
+      EXPECT_GE(text->fontSize, 10.0f) << path(&text->gameObject());
+    }
+  }
+  EXPECT_GT(texts, 500u);
 }
 
 TEST_F(GameScenesTest, RewardToastsStackUnderTheToastParent) {
