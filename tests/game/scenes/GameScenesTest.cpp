@@ -3,10 +3,12 @@
 #include <set>
 #include <string>
 
+#include "base/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Slider.h"
@@ -136,6 +138,17 @@ TEST_F(GameScenesTest, EveryTextOfTheBattleSceneHasAReadableSize) {
     }
   }
   EXPECT_GT(texts, 500u);
+}
+
+// A picture, sound or template the scene names but the content lacks shows as nothing: the
+// battle scene and its first seconds of play find every resource they ask for.
+TEST_F(GameScenesTest, TheBattleSceneFindsEveryResourceItUses) {
+  tv::Resources::ResetMissingReports();
+  tv::LogCapture log;
+  Open(kGameSceneName);
+  runtime.RunFor(3.0);
+  for (const tv::LogRecord& record : log.Records())
+    EXPECT_EQ(record.text.find("Resource not found"), std::string::npos) << record.text;
 }
 
 TEST_F(GameScenesTest, RewardToastsStackUnderTheToastParent) {
