@@ -197,7 +197,10 @@ TEST_P(LateDeathTest, StopsTheFightsClock) {
   EXPECT_EQ(Hud().GetQuestKillCount(), questKills);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fights, LateDeathTest, ::testing::Values(STAGETYPE::NORMAL, STAGETYPE::SOUL));
+INSTANTIATE_TEST_SUITE_P(Fights, LateDeathTest, ::testing::Values(STAGETYPE::NORMAL, STAGETYPE::SOUL),
+                         [](const ::testing::TestParamInfo<STAGETYPE>& info) {
+                           return info.param == STAGETYPE::NORMAL ? "StageBoss" : "SoulTower";
+                         });
 
 // Every special boss brings the hero back to full hit points as it appears, whatever the start
 // before it refilled.
