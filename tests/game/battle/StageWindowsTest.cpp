@@ -3,6 +3,7 @@
 // hunt's ticket.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "base/Log.h"
@@ -349,6 +350,13 @@ INSTANTIATE_TEST_SUITE_P(Presses, MissingManager,
                                          MissingManagerCase{"soul tower", Missing::Director},
                                          MissingManagerCase{"demon hunt", Missing::Director},
                                          MissingManagerCase{"soul tower", Missing::Hud},
-                                         MissingManagerCase{"demon hunt", Missing::Hud}));
+                                         MissingManagerCase{"demon hunt", Missing::Hud}),
+                         [](const testing::TestParamInfo<MissingManagerCase>& info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.press))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           const Missing m = info.param.missing;
+                           return name + (m == Missing::Director ? "WithoutDirector" : m == Missing::Results ? "WithoutResults" : "WithoutHud");
+                         });
 
 }  // namespace
