@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Input.h"
 #include "game/battle/DemonWindow.h"
 #include "game/battle/DungeonWindow.h"
 #include "game/battle/StageFlowManager.h"
@@ -229,6 +230,28 @@ TEST_P(ChapterMoves, StoreTheBlocksStageAndReloadTheScene) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ChapterMoves,
                          testing::Values(MoveCase{125, 120, 125}, MoveCase{125, 30, 30}, MoveCase{120, 120, 120}));
+
+// The HUD's two entry buttons say where they lead and open it.
+TEST_F(StageWindowsTest, TheHudsEntryButtonsOpenTheChaptersAndTheDungeonMenu) {
+  Open(4, 0, 20, 0);
+  menu->SetActive(false);
+  const struct {
+    const char* button;
+    const char* label;
+    tv::GameObject* opens;
+  } cases[] = {{"StageMenuBtn", "Stage", canvas->Find("StageWindow")},
+               {"DungeonMenuBtn", "Dungeon", menu}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    tv::GameObject* button = canvas->Find(std::string("StageHUD/BtnHide/") + c.button);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(c.opens, nullptr);
+    EXPECT_EQ(button->Find("Label")->GetComponent<tv::Text>()->text, c.label);
+    EXPECT_FALSE(c.opens->activeSelf());
+    tv::Input::Click(*button->GetComponent<tv::Button>());
+    EXPECT_TRUE(c.opens->activeSelf());
+  }
+}
 
 TEST_F(StageWindowsTest, SoulTowerStepsOpenEveryTwentyFiveLevels) {
   Open(4, 0, 20, 0);
