@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/LanguageMgr.h"
@@ -114,30 +118,50 @@ TEST_F(GameScenesTest, BattleSceneShowsTheShellAsAPlayerSeesIt) {
   EXPECT_EQ(TextAt("SubMsgPar/InfoMsg"), "You have connected to the server.");
 }
 
-// A text laid out at size 0 shows nothing: every text of the battle scene, shown now or later,
-// is drawn at a readable size.
-TEST_F(GameScenesTest, EveryTextOfTheBattleSceneHasAReadableSize) {
-  Open(kGameSceneName);
-  const auto path = [](const tv::GameObject* o) {
-    std::string p = o->name;
-    for (const tv::GameObject* up = o->parent(); up; up = up->parent()) p = up->name + "/" + p;
-    return p;
-  };
-  // The roots of what is shown; hidden windows are found under them.
-  std::set<const tv::GameObject*> roots;
+// Every component of type T in the open scene, shown or hidden, with its object's path.
+template <class T>
+std::vector<std::pair<const T*, std::string>> EveryInScene() {
+  std::set<const tv::GameObject*> roots;  // the roots of what is shown; hidden windows are under them
   for (tv::Component* c : tv::AllComponents()) {
     const tv::GameObject* root = &c->gameObject();
     while (root->parent()) root = root->parent();
     roots.insert(root);
   }
-  size_t texts = 0;
+  std::vector<std::pair<const T*, std::string>> found;
   for (const tv::GameObject* root : roots) {
-    for (const tv::Text* text : root->GetComponentsInChildren<tv::Text>(true)) {
-      ++texts;
-      EXPECT_GE(text->fontSize, 10.0f) << path(&text->gameObject());
+    for (const T* component : root->template GetComponentsInChildren<T>(true)) {
+      std::string path = component->gameObject().name;
+      for (const tv::GameObject* up = component->gameObject().parent(); up; up = up->parent()) path = up->name + "/" + path;
+      found.emplace_back(component, std::move(path));
     }
   }
-  EXPECT_GT(texts, 500u);
+  return found;
+}
+
+// A text laid out at size 0 shows nothing: every text of the battle scene, shown now or later,
+// is drawn at a readable size.
+TEST_F(GameScenesTest, EveryTextOfTheBattleSceneHasAReadableSize) {
+  Open(kGameSceneName);
+  const auto texts = EveryInScene<tv::Text>();
+  for (const auto& [text, path] : texts) EXPECT_GE(text->fontSize, 10.0f) << path;
+  EXPECT_GT(texts.size(), 500u);
+}
+
+// A piece laid out at no place cannot be seen or pressed, nor one of no size: every piece of the
+// battle scene's screens has a place on the canvas, and every picture, text and button a size
+// (the parents that stack toasts and lines grow with what they hold).
+TEST_F(GameScenesTest, EveryPieceOfTheBattleScenesScreensHasAPlaceAndASize) {
+  Open(kGameSceneName);
+  const auto pieces = EveryInScene<tv::RectTransform>();
+  for (const auto& [rect, path] : pieces) {
+    const tv::Vector2 at = rect->anchoredPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << path;
+    const tv::GameObject& o = rect->gameObject();
+    if (!o.GetComponent<tv::Image>() && !o.GetComponent<tv::Text>() && !o.GetComponent<tv::Button>()) continue;
+    EXPECT_TRUE(std::isfinite(rect->width()) && rect->width() > 0.0f) << path;
+    EXPECT_TRUE(std::isfinite(rect->height()) && rect->height() > 0.0f) << path;
+  }
+  EXPECT_GT(pieces.size(), 1000u);
 }
 
 // A picture, sound or template the scene names but the content lacks shows as nothing: the
