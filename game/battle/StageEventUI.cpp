@@ -31,13 +31,18 @@ void StageEventUI::SetTheStageWindow(const std::string& printtext) {
   if (NormalText) NormalText->text = printtext;
 }
 
+// The windows that end a fight (the die window, the demon hunt's result, the duel's verdict) stop
+// the stage's clock: a time-out behind them would restart the stage around a stopped hero,
+// count kills for the quest and, behind the die window, sound the game-over.
 void StageEventUI::OpenDieWindow() {
+  if (StageUIInfo::current) StageUIInfo::current->TimerEnd();
   if (DieWindow) DieWindow->SetActive(true);
 }
 
 bool StageEventUI::GetDieWindowActive() const { return DieWindow && DieWindow->activeSelf(); }
 
 void StageEventUI::OpenDemonWindow() {
+  if (StageUIInfo::current) StageUIInfo::current->TimerEnd();
   if (DemonResultWindow) DemonResultWindow->SetActive(true);
 }
 

@@ -38,7 +38,8 @@ constexpr float kHeroSpeed = 3.5f;
 constexpr tv::Vector3 kDirectorPosition{0.0f, 0.0f, 2.5f};
 
 void BuildHud(tv::GameObject* canvas) {
-  tv::GameObject* hud = UiObject("StageHUD", canvas, {0.0f, 0.0f}, {720.0f, 1280.0f});
+  // Laid out inactive: the HUD draws its kill bar as it comes alive, which needs its widgets.
+  tv::GameObject* hud = UiObject("StageHUD", canvas, {0.0f, 0.0f}, {720.0f, 1280.0f}, false);
   auto* info = hud->AddComponent<StageUIInfo>();
   info->StageUIText = TextWidget("StageUIText", hud, {0.0f, 500.0f}, {400.0f, 40.0f}, {}, 28)->handle<tv::Text>();
 
@@ -67,6 +68,7 @@ void BuildHud(tv::GameObject* canvas) {
   demon->HighScoreText = TextWidget("HighScoreText", demonPanel, {0.0f, 15.0f}, {400.0f, 28.0f}, {}, 20)->handle<tv::Text>();
   demon->CurrentScore = TextWidget("CurrentScore", demonPanel, {0.0f, -15.0f}, {400.0f, 28.0f}, {}, 24)->handle<tv::Text>();
   info->demonpoint = demon->handle<DemonPointPrint>();
+  hud->SetActive(true);
 }
 
 void BuildEventWindows(tv::GameObject* canvas) {

@@ -44,6 +44,20 @@ class ArenaTest : public BattleWorld {
     info.sklv = {1, 1, 1, 1};
     return info;
   }
+  // A duel at stage 40 against an opponent that can neither fall nor strike within the limit,
+  // five seconds in.
+  void StartEndlessDuel() {
+    Start(40);
+    PlayDataManager::AddPVPTicketCount(1);
+    PVPINFO record = Record("Rival", 4);
+    record.myHp = 1e15;
+    record.TotalDamage = 0.0;
+    record.skid.clear();
+    record.sklv.clear();
+    EntryWindow().PVPStart(&record);
+    RunSeconds(5.0);
+    ASSERT_EQ(Director().GetStageMode(), STAGETYPE::PVP);
+  }
 };
 
 TEST_F(ArenaTest, TicketCountDecidesTheStartButtonAndLabel) {
@@ -247,17 +261,7 @@ enum class DuelEnd { TimeOut, HeroDeath };
 class DuelEndTest : public ArenaTest, public testing::WithParamInterface<DuelEnd> {};
 
 TEST_P(DuelEndTest, AResultLeftOpenForTwoMinutesKeepsTheStageLevel) {
-  Start(40);
-  PlayDataManager::AddPVPTicketCount(1);
-  // An opponent that can neither fall nor strike within the limit.
-  PVPINFO record = Record("Rival", 4);
-  record.myHp = 1e15;
-  record.TotalDamage = 0.0;
-  record.skid.clear();
-  record.sklv.clear();
-  EntryWindow().PVPStart(&record);
-  RunSeconds(5.0);
-  ASSERT_EQ(Director().GetStageMode(), STAGETYPE::PVP);
+  StartEndlessDuel();
   if (GetParam() == DuelEnd::HeroDeath)
     HeroHealth().OnDamage(HeroHealth().GetMaxHp() * 2.0);
   else
@@ -273,6 +277,20 @@ TEST_P(DuelEndTest, AResultLeftOpenForTwoMinutesKeepsTheStageLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, DuelEndTest, testing::Values(DuelEnd::TimeOut, DuelEnd::HeroDeath));
+
+// The verdict of a lost duel stops its clock by itself: the limit passes with the arena left as
+// it stands, with no stage restarted and no kills counted for the quest.
+TEST_F(ArenaTest, TheClockStopsAtTheHerosDeath) {
+  StartEndlessDuel();
+  const int questKills = Hud().GetQuestKillCount();
+  HeroHealth().OnDamage(HeroHealth().GetMaxHp() * 2.0);
+  EXPECT_FALSE(Hud().TimerPlayer);
+  EXPECT_FALSE(Shown(Hud().BossTimerObj));
+  RunSeconds(40.0);
+  EXPECT_EQ(Director().GetStageMode(), STAGETYPE::PVP);
+  EXPECT_EQ(Hud().GetQuestKillCount(), questKills);
+  EXPECT_EQ(TextOf(Hud().BossTimeText), "");
+}
 
 TEST(ArenaRecordTest, AFreshRecordHoldsTheDefaults) {
   const PVPINFO info;

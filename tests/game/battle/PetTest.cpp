@@ -1,7 +1,7 @@
 // Pets and monsters: search ranges, the pet's skill every 10 s, its area hit's three targets,
 // the pet slots, a monster that keeps the hero it found, the damage of a pet's hit by kind and
-// level, its walk to a target, a new target straight after a kill, and a target given up once
-// out of reach.
+// level, its walk to a target, a new target straight after a kill (run to without the attack
+// animation), and a target given up once out of reach.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -118,8 +118,8 @@ TEST_F(PetTest, AHitDealsFiveTimesTheHerosBaseDamageTimesTheKindAndLevelFactor) 
     double factor;
   };
   const Case cases[] = {
-      {0, 1, 1.3},  {11, 1, 15.6}, {12, 2, 31.2},  {15, 0, 24.0},
-      {16, 1, 44.2}, {20, 0, 84.0}, {24, 3, 380.0}, {27, 1, 291.2},
+      {0, 1, 1.3},   {11, 1, 15.6}, {12, 2, 31.2},  {15, 0, 24.0}, {16, 1, 44.2},
+      {19, 0, 40.0}, {20, 0, 84.0}, {23, 1, 124.8}, {24, 3, 380.0}, {27, 1, 291.2},
   };
   const double base = data->GetTotalState(POWERTYPE::BASEDAM_HERO);
   ASSERT_GT(base, 0.0);
@@ -163,6 +163,23 @@ TEST_F(PetTest, AKillTurnsThePetToTheNextMonsterAtOnce) {
   pet->OnAttack();
   EXPECT_TRUE(weak->CompareTag("Die"));
   EXPECT_EQ(pet->target.Get(), next) << "searched again without waiting for its next search";
+}
+
+// A pet that struck its monster down runs to the next one with its attack animation put away.
+TEST_F(PetTest, APetRunningToItsNextTargetEndsItsAttack) {
+  PetAI* pet = MakePet(2, {10.0f, 0.0f, 0.0f});
+  tv::GameObject* weak = Tough({10.3f, 0.0f, 0.0f}, 1.0);
+  tv::GameObject* next = Tough({13.0f, 0.0f, 0.0f});
+  pet->target = weak->handle();
+  Step();
+  ASSERT_TRUE(pet->animator->GetBool("Atk"));
+  ASSERT_FALSE(pet->animator->GetBool("Run"));
+  pet->OnAttack();
+  ASSERT_EQ(pet->target.Get(), next);
+  Step();
+  EXPECT_FALSE(pet->animator->GetBool("Atk"));
+  EXPECT_TRUE(pet->animator->GetBool("Run"));
+  EXPECT_EQ(pet->m_Nav->destination(), next->transform().position());
 }
 
 TEST_F(PetTest, APetDropsAMonsterBeyondSixAndTakesANearerOneAtItsNextSearch) {

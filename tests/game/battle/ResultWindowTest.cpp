@@ -171,6 +171,27 @@ TEST_F(ResultWindowTest, AHuntEndedByTheHerosDeathScoresEveryHit) {
   EXPECT_EQ(window->HighScoreText->text, data->fDoubleToStringNumber(1234.0));
 }
 
+// The hunt's 360 s clock ends with the hero: a result left open long past the limit keeps the
+// cleared demon map, with no normal stage restarted behind it and no kills counted for the quest.
+TEST_F(ResultWindowTest, AHuntResultLeftOpenPastTheLimitKeepsTheStageStill) {
+  Open(7);
+  ASSERT_NE(stage_select::BuildDemonResultWindow(canvas), nullptr);
+  Director().StageStart(STAGETYPE::DEMON, 1);
+  Hud().BossDemonSpawn();
+  for (int second = 0; second < 30 && !HeroHealth().m_Die; ++second) RunSeconds(1.0);
+  ASSERT_TRUE(HeroHealth().m_Die) << "the demon strikes the hero down";
+  const int questKills = Hud().GetQuestKillCount();
+  ASSERT_TRUE(Shown(StageEventUI::current->DemonResultWindow));
+  EXPECT_FALSE(Shown(Hud().BossTimerObj));
+  RunSeconds(410.0);
+  EXPECT_EQ(Director().GetStageMode(), STAGETYPE::DEMON) << "no stage restarted";
+  EXPECT_EQ(Director().LiveMonsterCount(), 0);
+  EXPECT_EQ(Hud().GetQuestKillCount(), questKills);
+  EXPECT_EQ(Hud().MonsterKillCount, 0);
+  EXPECT_TRUE(Shown(StageEventUI::current->DemonResultWindow));
+  EXPECT_TRUE(Hero().IsStopped());
+}
+
 struct DemonCase {
   double score, oldBest, redGems;
 };

@@ -169,6 +169,57 @@ TEST_F(StageFlowTest, DemonHuntTimeOutStoresTheWholeScoreAndOpensTheResult) {
   EXPECT_TRUE(Hero().IsStopped());
 }
 
+// A death in a fight's last seconds: the die window counts down to its reload with the clock
+// stopped, so no time-out restarts the stage behind it (a boss fight's 10 s always run out
+// within the window's 11).
+class LateDeathTest : public BattleWorld, public ::testing::WithParamInterface<STAGETYPE> {};
+
+TEST_P(LateDeathTest, StopsTheFightsClock) {
+  const STAGETYPE kind = GetParam();
+  Start(5);
+  FreezeHero();
+  if (kind == STAGETYPE::NORMAL) {
+    for (int kill = 1; kill <= 10; ++kill) Hud().AddKill();
+    Hud().BossSpawn();
+  } else {
+    Hud().BossDungenSpawn(kind, 1);
+  }
+  ASSERT_EQ(Director().SpawnObjectList.size(), 1u);
+  Director().SpawnObjectList[0]->GetComponent<EnemyAI>()->SetEnabled(false);
+  Hud().BossTimer = 5.0f;
+  const int questKills = Hud().GetQuestKillCount();
+  HeroHealth().OnDamage(HeroHealth().GetMaxHp() * 2.0);
+  ASSERT_TRUE(StageEventUI::current->GetDieWindowActive());
+  EXPECT_FALSE(Shown(Hud().BossTimerObj));
+  RunSeconds(8.0);
+  EXPECT_EQ(Director().GetStageMode(), kind);
+  EXPECT_EQ(Director().LiveMonsterCount(), 1) << "the boss alone";
+  EXPECT_EQ(Hud().GetQuestKillCount(), questKills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fights, LateDeathTest, ::testing::Values(STAGETYPE::NORMAL, STAGETYPE::SOUL),
+                         [](const ::testing::TestParamInfo<STAGETYPE>& info) {
+                           return info.param == STAGETYPE::NORMAL ? "StageBoss" : "SoulTower";
+                         });
+
+// Every special boss brings the hero back to full hit points as it appears, whatever the start
+// before it refilled.
+TEST_F(StageFlowTest, TheHeroIsRefilledAsASpecialBossAppears) {
+  Start(5);
+  FreezeHero();
+  for (const STAGETYPE kind : {STAGETYPE::DEMON, STAGETYPE::SOUL}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    if (kind == STAGETYPE::DEMON) Director().StageStart(STAGETYPE::DEMON, 1);
+    HeroHealth().Hp = 1.0;
+    if (kind == STAGETYPE::DEMON)
+      Hud().BossDemonSpawn();
+    else
+      Hud().BossDungenSpawn(STAGETYPE::SOUL, 2);
+    EXPECT_EQ(HeroHealth().GetCurrentHp(), HeroHealth().GetMaxHp());
+    EXPECT_GT(HeroHealth().GetMaxHp(), 1.0);
+  }
+}
+
 TEST_F(StageFlowTest, AKillThatEndsTheStageInsideASplashHitSkipsTheClearedMonsters) {
   Start(5);
   FreezeHero();
@@ -201,6 +252,17 @@ TEST_F(StageFlowTest, MonsterTypeOutsideTheCacheLogsAndMakesNoMonster) {
     EXPECT_TRUE(log.Contains("outside 0..199")) << type;
   }
   EXPECT_EQ(Director().SpawnObjectList.size(), listed);
+}
+
+// The battle scene lays its HUD out before the HUD comes alive, so the kill bar it draws then is
+// the fresh stage's: empty, in its panel, with the boss bar put away.
+TEST_F(StageFlowTest, TheLaidOutHudDrawsAnEmptyKillBarAsItComesAlive) {
+  Build(3);
+  ASSERT_TRUE(StageUIInfo::current);
+  EXPECT_EQ(Hud().ClearSlider->fillAmount(), 0.0f);
+  EXPECT_TRUE(Hud().ClearSlider->gameObject().parent()->activeSelf());
+  EXPECT_FALSE(Hud().BossSlider->gameObject().parent()->activeSelf());
+  EXPECT_FALSE(Hud().BossButton->activeSelf());
 }
 
 // The HUD shows the kill bar of a fresh stage from its first frame on, whatever state its

@@ -3,9 +3,12 @@
 // hunt's ticket.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
+#include "base/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Input.h"
 #include "game/battle/DemonWindow.h"
 #include "game/battle/DungeonWindow.h"
 #include "game/battle/StageFlowManager.h"
@@ -228,6 +231,28 @@ TEST_P(ChapterMoves, StoreTheBlocksStageAndReloadTheScene) {
 INSTANTIATE_TEST_SUITE_P(Blocks, ChapterMoves,
                          testing::Values(MoveCase{125, 120, 125}, MoveCase{125, 30, 30}, MoveCase{120, 120, 120}));
 
+// The HUD's two entry buttons say where they lead and open it.
+TEST_F(StageWindowsTest, TheHudsEntryButtonsOpenTheChaptersAndTheDungeonMenu) {
+  Open(4, 0, 20, 0);
+  menu->SetActive(false);
+  const struct {
+    const char* button;
+    const char* label;
+    tv::GameObject* opens;
+  } cases[] = {{"StageMenuBtn", "Stage", canvas->Find("StageWindow")},
+               {"DungeonMenuBtn", "Dungeon", menu}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    tv::GameObject* button = canvas->Find(std::string("StageHUD/BtnHide/") + c.button);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(c.opens, nullptr);
+    EXPECT_EQ(button->Find("Label")->GetComponent<tv::Text>()->text, c.label);
+    EXPECT_FALSE(c.opens->activeSelf());
+    tv::Input::Click(*button->GetComponent<tv::Button>());
+    EXPECT_TRUE(c.opens->activeSelf());
+  }
+}
+
 TEST_F(StageWindowsTest, SoulTowerStepsOpenEveryTwentyFiveLevels) {
   Open(4, 0, 20, 0);
   for (int level = 1; level < 24; ++level) ASSERT_TRUE(PlayDataManager::AddLevel());
@@ -298,9 +323,10 @@ INSTANTIATE_TEST_SUITE_P(Tickets, DemonHuntEntry, testing::Values(0, 1, 2));
 
 // A press whose manager is missing logs and changes nothing: above all, it takes no payment for
 // a stage or a reward that cannot come.
+enum class Missing { Director, Results, Hud };
 struct MissingManagerCase {
   const char* press;
-  bool withoutDirector;  // else without the result window
+  Missing missing;
 };
 class MissingManager : public StageWindowsTest, public testing::WithParamInterface<MissingManagerCase> {};
 
@@ -315,17 +341,25 @@ TEST_P(MissingManager, APressPaysNothingAndStartsNothing) {
   tower->SetActive(true);
   demon->SetActive(true);
   const double gold = PlayDataManager::GetGold();
-  tv::Destroy(c.withoutDirector ? &Director().gameObject() : &results->gameObject());
+  const STAGETYPE mode = Director().GetStageMode();
+  tv::GameObject* gone = c.missing == Missing::Director  ? &Director().gameObject()
+                         : c.missing == Missing::Results ? &results->gameObject()
+                                                          : &Hud().gameObject();
+  const char* goneName = c.missing == Missing::Director ? "ObjectSpawner" : c.missing == Missing::Results ? "ResultWindow" : "StageUIInfo";
+  tv::Destroy(gone);
+  tv::LogCapture log;
   if (press == "sweep") Flow().EnergyStartClick(1);
   if (press == "five-fold sweep") Flow().EnergyStartClick(2);
   if (press == "enter") Flow().EnergyStartClick(0);
   if (press == "soul tower") tower->GetComponent<DungeonWindow>()->OnStartClick(0);
   if (press == "demon hunt") demon->GetComponent<DemonWindow>()->OnStartClick();
+  EXPECT_TRUE(log.Contains(goneName)) << "the refusal names what is missing";
   EXPECT_EQ(PlayDataManager::GetEnergy(), 20);
   EXPECT_EQ(PlayDataManager::GetSkipTicketCount(), 6);
   EXPECT_EQ(PlayDataManager::GetDevilTicketCount(), 2);
   EXPECT_EQ(PlayDataManager::GetGold(), gold);
-  EXPECT_FALSE(Hud().TimerPlayer) << "no stage clock started";
+  if (c.missing != Missing::Hud) EXPECT_FALSE(Hud().TimerPlayer) << "no stage clock started";
+  if (c.missing != Missing::Director) EXPECT_EQ(Director().GetStageMode(), mode) << "no stage started";
   EXPECT_TRUE(menu->activeSelf());
   EXPECT_TRUE(tower->activeSelf());
   EXPECT_TRUE(demon->activeSelf());
@@ -333,8 +367,19 @@ TEST_P(MissingManager, APressPaysNothingAndStartsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, MissingManager,
-                         testing::Values(MissingManagerCase{"sweep", false}, MissingManagerCase{"five-fold sweep", false},
-                                         MissingManagerCase{"enter", true}, MissingManagerCase{"soul tower", true},
-                                         MissingManagerCase{"demon hunt", true}));
+                         testing::Values(MissingManagerCase{"sweep", Missing::Results},
+                                         MissingManagerCase{"five-fold sweep", Missing::Results},
+                                         MissingManagerCase{"enter", Missing::Director},
+                                         MissingManagerCase{"soul tower", Missing::Director},
+                                         MissingManagerCase{"demon hunt", Missing::Director},
+                                         MissingManagerCase{"soul tower", Missing::Hud},
+                                         MissingManagerCase{"demon hunt", Missing::Hud}),
+                         [](const testing::TestParamInfo<MissingManagerCase>& info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.press))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           const Missing m = info.param.missing;
+                           return name + (m == Missing::Director ? "WithoutDirector" : m == Missing::Results ? "WithoutResults" : "WithoutHud");
+                         });
 
 }  // namespace

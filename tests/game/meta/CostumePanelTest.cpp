@@ -33,6 +33,16 @@ class CostumePanelTest : public metatest::MetaWorld {
   item_screens::EquipmentScreen screen{};
 };
 
+// One card for each costume, and none for a costume that does not exist.
+TEST_F(CostumePanelTest, ThePanelHoldsACardForEachCostume) {
+  ShowPanel();
+  int cards = 0;
+  for (const tv::GameObject* child : Find("EquipScreen/CostumePanel")->children())
+    if (child->name.rfind("CostumeBtn", 0) == 0) ++cards;
+  EXPECT_EQ(cards, CostumeManager::kCostumeCount);
+  EXPECT_EQ(screen.costumes->costumArray.size(), static_cast<size_t>(CostumeManager::kCostumeCount));
+}
+
 TEST_F(CostumePanelTest, BuyingNeedsTheWholePriceInGems) {
   const struct {
     int costume, gems;

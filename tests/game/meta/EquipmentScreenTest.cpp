@@ -12,6 +12,7 @@
 #include "game/meta/EquipList.h"
 #include "game/scenes/ItemScreensLayer.h"
 #include "tests/game/meta/MetaTestWorld.h"
+#include "tests/game/meta/RewardTestWorld.h"
 
 namespace {
 
@@ -218,11 +219,14 @@ TEST_F(EquipmentScreenTest, AHeldCombineRepeatsAndEndsWithTheCopiesOrThePanel) {
   EXPECT_EQ(PlayDataManager::GetEquipItem(0, 10), left) << "a closed panel's hold stops";
 }
 
-TEST_F(EquipmentScreenTest, EquipMovesTheMarkAndClosesThePanel) {
+TEST_F(EquipmentScreenTest, EquipMovesTheMarkAndClosesThePanelWithAClick) {
   SetCount(0, 9, 0);
+  rewardtest::MakeSoundPlayer();
   Open();
   PressSlot(9);
+  const int clicks = rewardtest::Plays("BUTTON1");
   tv::Input::Click(Equip());
+  EXPECT_EQ(rewardtest::Plays("BUTTON1") - clicks, 1);
   EXPECT_EQ(PlayDataManager::GetEquipSlot(0), 9);
   EXPECT_FALSE(PanelShown());
   for (int index = 1; index <= 28; ++index) EXPECT_EQ(Marked(Slot(index)), index == 9) << index;

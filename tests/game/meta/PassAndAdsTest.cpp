@@ -270,6 +270,24 @@ TEST_F(PassTest, ARefusedGemClaimWritesNothing) {
   }
 }
 
+// A free day claim writes its reward and the claim into group 0: with that group out of line it
+// writes nothing, shows no toast, logs the refusal and stays claimable.
+TEST_F(PassTest, ARefusedFreeDayClaimWritesNothing) {
+  StoreInt("DayKill", 4000);
+  tv::GameObject* toastRows = tv::GameObject::Create("ToastRows");
+  toasts->MsgPar = toastRows->handle();
+  ShowTrack(0);
+  Tamper("PVPTicket", SecurityPrefs::GetInt("PVPTicket", 0) + 1);
+  const int energy = PDM::GetEnergy();
+  tv::LogCapture log;
+  Press(0, false, 0);
+  EXPECT_TRUE(log.Contains("refused by the checksum guard"));
+  EXPECT_EQ(PDM::GetEnergy(), energy);
+  EXPECT_EQ(PDM::GetBattlePass(0, 1), 0);
+  EXPECT_TRUE(toastRows->children().empty());
+  EXPECT_EQ(State(0, false, 0), 1);
+}
+
 TEST_F(PassTest, TheCountdownShowsSavesAndResumesAfterARestart) {
   StoreInt("Buffs0", 1800);
   StoreInt("Buffs1", 2);

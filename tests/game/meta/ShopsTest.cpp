@@ -519,6 +519,21 @@ TEST_F(ProductTest, BuffsBoughtDirectlyBookButReportNothingAndUnknownProductsAsk
   EXPECT_EQ(PDM::GetGem(), 0);
 }
 
+// A pass or the unlimited buffs bought from the pack shop pops once as it is granted; the buffs
+// granted directly make no sound.
+TEST_F(ProductTest, APackPurchasePopsOnce) {
+  rewardtest::MakeSoundPlayer();
+  OpenShop(2);
+  for (const char* product : {"pass0", "pass1", "pass2", "buffs"}) {
+    const int pops = rewardtest::Plays("POP");
+    parts.purchases->Purchase(product);
+    EXPECT_EQ(rewardtest::Plays("POP") - pops, 1) << product;
+  }
+  const int pops = rewardtest::Plays("POP");
+  parts.purchases->BuffBuy();
+  EXPECT_EQ(rewardtest::Plays("POP"), pops);
+}
+
 TEST_F(ShopTest, PurchasesCompleteNothingUnlessTestPurchasesAreAllowed) {
   for (const char* product : {"gem4", "pass1", "buffs"}) parts.purchases->Purchase(product);
   EXPECT_EQ(PDM::GetGem(), 0);

@@ -99,6 +99,28 @@ TEST_F(SkillPetScreensTest, ASkillUpgradeSpendsTheLevelsWorthOfCopiesAndBooks) {
   EXPECT_EQ(TextAt("SkillScreen/SkillItemInfo/PrintWindow/EquipStateText"), "Damage\nNumber of Attacks\nTarget\nCoolTime");
 }
 
+// The panel's owned-effect lines follow the skill last pressed, at its own level.
+TEST_F(SkillPetScreensTest, TheSkillPanelShowsThePressedSkillsOwnedEffect) {
+  StoreInt("Skill5", 0);
+  StoreInt("SkillLv5", 3);
+  StoreInt("Skill12", 0);
+  StoreInt("SkillLv12", 1);
+  Open();
+  const std::string panel = "SkillScreen/SkillItemInfo/PrintWindow/";
+  const struct {
+    int skill;
+    const char* names;
+    const char* values;
+  } cases[] = {{5, "Clover earned \nHP \n", "180%\n90%\n"},
+               {12, "Clover earned \nHP \n", "130%\n65%\n"},
+               {5, "Clover earned \nHP \n", "180%\n90%\n"}};
+  for (const auto& c : cases) {
+    Press(SlotOf(*skills.list, c.skill));
+    EXPECT_EQ(TextAt(panel + "BaseStateText"), c.names) << c.skill;
+    EXPECT_EQ(TextAt(panel + "BaseStateNumText"), c.values) << c.skill;
+  }
+}
+
 TEST_F(SkillPetScreensTest, SkillAndPetUpgradesMakeTheHeroStronger) {
   StoreInt("Skill5", 3);
   StoreInt("SkillLv5", 3);

@@ -362,6 +362,7 @@ TEST_F(DataServerTest, ForeignOrDamagedLoadRepliesChangeNothing) {
       {"level at the 32-bit limit", kSn, [&](Buffer& b, int n) { put32(b, 61 + n, std::numeric_limits<std::int32_t>::max()); }},
       {"gold at the double's end", kSn, [&](Buffer& b, int n) { putDouble(b, 17 + n, 1.79e308); }},
       {"item level past the cap", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 52, 101); }},
+      {"relic level past the cap", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 17, 501); }},
       {"day of month 32767", kSn, [&](Buffer& b, int n) { put16(b, 203 + n + 2 * 324, 32767); }},
       // Levels past the caps of their kind: skills and pets stop at 100, relics 13 and 14 at
       // 10, relics 5 and 6 at 100, the others at 500.

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/Log.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/LanguageMgr.h"
@@ -35,8 +43,15 @@ class GameScenesTest : public ::testing::Test {
     tv::Prefs().DeleteAll();
     tv::Device::SetSystemLanguage(language);
     RegisterGameScenes();
+    // The game-wide random source runs on from test to test: each test draws its own sequence,
+    // or where the first monsters stand (and so what the hero has slain a second later) would
+    // depend on the tests run before it.
+    tv::Random::SetSource(&seeded);
   }
-  ~GameScenesTest() override { tv::Device::ClearSystemLanguageOverride(); }
+  ~GameScenesTest() override {
+    tv::Random::SetSource(nullptr);
+    tv::Device::ClearSystemLanguageOverride();
+  }
 
   void Open(const char* scene) {
     tv::SceneManager::LoadScene(scene);
@@ -54,6 +69,7 @@ class GameScenesTest : public ::testing::Test {
     return t ? t->text : "<none>";
   }
 
+  tv::SeededRandom seeded{1};
   tv::Runtime runtime;
 };
 
@@ -100,6 +116,63 @@ TEST_F(GameScenesTest, BattleSceneShowsTheShellAsAPlayerSeesIt) {
   EXPECT_TRUE(BGMPlayer::current->GetComponent<tv::AudioSource>()->isPlaying());
   EXPECT_EQ(StatusLine().rfind("Gold 0  Gems 0  Clover 0  Lv.1  Stage 0  (normal)  Kills 0  HP ", 0), 0u) << StatusLine();
   EXPECT_EQ(TextAt("SubMsgPar/InfoMsg"), "You have connected to the server.");
+}
+
+// Every component of type T in the open scene, shown or hidden, with its object's path.
+template <class T>
+std::vector<std::pair<const T*, std::string>> EveryInScene() {
+  std::set<const tv::GameObject*> roots;  // the roots of what is shown; hidden windows are under them
+  for (tv::Component* c : tv::AllComponents()) {
+    const tv::GameObject* root = &c->gameObject();
+    while (root->parent()) root = root->parent();
+    roots.insert(root);
+  }
+  std::vector<std::pair<const T*, std::string>> found;
+  for (const tv::GameObject* root : roots) {
+    for (const T* component : root->template GetComponentsInChildren<T>(true)) {
+      std::string path = component->gameObject().name;
+      for (const tv::GameObject* up = component->gameObject().parent(); up; up = up->parent()) path = up->name + "/" + path;
+      found.emplace_back(component, std::move(path));
+    }
+  }
+  return found;
+}
+
+// A text laid out at size 0 shows nothing: every text of the battle scene, shown now or later,
+// is drawn at a readable size.
+TEST_F(GameScenesTest, EveryTextOfTheBattleSceneHasAReadableSize) {
+  Open(kGameSceneName);
+  const auto texts = EveryInScene<tv::Text>();
+  for (const auto& [text, path] : texts) EXPECT_GE(text->fontSize, 10.0f) << path;
+  EXPECT_GT(texts.size(), 500u);
+}
+
+// A piece laid out at no place cannot be seen or pressed, nor one of no size: every piece of the
+// battle scene's screens has a place on the canvas, and every picture, text and button a size
+// (the parents that stack toasts and lines grow with what they hold).
+TEST_F(GameScenesTest, EveryPieceOfTheBattleScenesScreensHasAPlaceAndASize) {
+  Open(kGameSceneName);
+  const auto pieces = EveryInScene<tv::RectTransform>();
+  for (const auto& [rect, path] : pieces) {
+    const tv::Vector2 at = rect->anchoredPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << path;
+    const tv::GameObject& o = rect->gameObject();
+    if (!o.GetComponent<tv::Image>() && !o.GetComponent<tv::Text>() && !o.GetComponent<tv::Button>()) continue;
+    EXPECT_TRUE(std::isfinite(rect->width()) && rect->width() > 0.0f) << path;
+    EXPECT_TRUE(std::isfinite(rect->height()) && rect->height() > 0.0f) << path;
+  }
+  EXPECT_GT(pieces.size(), 1000u);
+}
+
+// A picture, sound or template the scene names but the content lacks shows as nothing: the
+// battle scene and its first seconds of play find every resource they ask for.
+TEST_F(GameScenesTest, TheBattleSceneFindsEveryResourceItUses) {
+  tv::Resources::ResetMissingReports();
+  tv::LogCapture log;
+  Open(kGameSceneName);
+  runtime.RunFor(3.0);
+  for (const tv::LogRecord& record : log.Records())
+    EXPECT_EQ(record.text.find("Resource not found"), std::string::npos) << record.text;
 }
 
 TEST_F(GameScenesTest, RewardToastsStackUnderTheToastParent) {
