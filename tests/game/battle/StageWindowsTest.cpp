@@ -250,6 +250,7 @@ TEST_F(StageWindowsTest, TheHudsEntryButtonsOpenTheChaptersAndTheDungeonMenu) {
     EXPECT_FALSE(c.opens->activeSelf());
     tv::Input::Click(*button->GetComponent<tv::Button>());
     EXPECT_TRUE(c.opens->activeSelf());
+    c.opens->SetActive(false);  // an open window covers the HUD's other button
   }
 }
 
