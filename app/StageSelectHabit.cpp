@@ -34,7 +34,8 @@ tv::Button* HighestOpenStep() {
   return highest;
 }
 
-const tv::GameObject* ShownObject(std::string_view name) {
+// The object of the button named `name`, shown or not (a tab's label is read through it).
+const tv::GameObject* ButtonObjectNamed(std::string_view name) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>())
     if (button->gameObject().name == name) return &button->gameObject();
   return nullptr;
@@ -43,8 +44,8 @@ const tv::GameObject* ShownObject(std::string_view name) {
 // Whether the quest bar shows the soul-tower quest: its title reads as the soul tab's label (so
 // it is read while the dungeon menu, where the tab shows, is open).
 bool QuestAsksForTheSoulTower() {
-  const tv::GameObject* bar = ShownObject("QuestButton");
-  const tv::GameObject* tab = ShownObject("SoulTabBtn");
+  const tv::GameObject* bar = ButtonObjectNamed("QuestButton");
+  const tv::GameObject* tab = ButtonObjectNamed("SoulTabBtn");
   const tv::GameObject* title = bar ? bar->Find("TitleText") : nullptr;
   const tv::GameObject* label = tab ? tab->Find("Label") : nullptr;
   const tv::Text* titleText = title ? title->GetComponent<tv::Text>() : nullptr;
@@ -65,7 +66,7 @@ std::optional<int> ShownEnergy() {
 // The soul tower is still ahead while its tab lies under its lock or the quest bar asks for it:
 // a field dungeon is entered then only when the energy of a tower entry stays in hand.
 bool FieldLeavesTheTowerItsEnergy() {
-  const tv::GameObject* tab = ShownObject("SoulTabBtn");
+  const tv::GameObject* tab = ButtonObjectNamed("SoulTabBtn");
   const tv::Button* tabButton = tab ? tab->GetComponent<tv::Button>() : nullptr;
   const bool towerAhead = (tabButton && !habit_look::InReach(*tabButton)) || QuestAsksForTheSoulTower();
   const std::optional<int> energy = ShownEnergy();

@@ -48,8 +48,8 @@ void BuildSlotParts(tv::GameObject& root, Slot* slot) {
   slider->SetValue(0.0f);
   slot->ItemCountSlider = slider->template handle<tv::Slider>();
   slot->ItemCountText = TextPart("ItemCountText", *gauge, {0.0f, 0.0f}, 12.0f)->template handle<tv::Text>();
-  Part("Focus", root, {0.0f, 0.0f}, {kSlotSize, kSlotSize}, false)->AddComponent<tv::Image>()->raycastTarget = false;
-  Part("EQICON", root, {32.0f, -20.0f}, {24.0f, 24.0f}, false)->AddComponent<tv::Image>()->raycastTarget = false;
+  Part("Focus", root, {0.0f, 0.0f}, {kSlotSize, kSlotSize}, false)->AddComponent<tv::Image>();
+  Part("EQICON", root, {32.0f, -20.0f}, {24.0f, 24.0f}, false)->AddComponent<tv::Image>();
 }
 
 void BuildEquipSlot(tv::GameObject& root) {

@@ -36,30 +36,26 @@ void BindShopEntries(ShopWindow* shop, const Places& places) {
 
   std::vector<tv::Handle<tv::GameObject>> windows;
   for (tv::GameObject* window : places.menuWindows) windows.push_back(window->handle());
-  const tv::Handle<tv::GameObject> shopWindow = shop->ShopWin;
-
-  if (places.gemFigure) {
-    places.gemFigure->AddComponent<tv::Button>()->onClick.AddListener([shopRef, windows, shopWindow] {
+  // A button elsewhere than the menu puts the other menu windows away and opens the shop on `tab`
+  // (with `onceUnlocked`, only after the quests have unlocked the shop's menu entry).
+  const auto opensOn = [shopRef, windows, shopWindow = shop->ShopWin](void (ShopWindow::*tab)(), bool onceUnlocked) {
+    return [shopRef, windows, shopWindow, tab, onceUnlocked] {
       ShopWindow* s = shopRef.Get();
-      if (!s || !ShopUnlocked()) return;
+      if (!s || (onceUnlocked && !ShopUnlocked())) return;
       scene_build::PlayButtonSound();
       PutAwayAllBut(windows, shopWindow.Get());
-      s->GemItemShopClick();
-    });
-  }
+      (s->*tab)();
+    };
+  };
+
+  if (places.gemFigure)
+    places.gemFigure->AddComponent<tv::Button>()->onClick.AddListener(opensOn(&ShopWindow::GemItemShopClick, true));
 
   // Under the tracks, where the VIP rows that a pass opens are in view, and clear of the stage's
   // joystick in the screen's lower left corner.
-  if (places.passWindow) {
+  if (places.passWindow)
     scene_build::ButtonWidget("PassShopBtn", places.passWindow, {0.0f, -405.0f}, {180.0f, 44.0f}, kShopMsg,
-                              [shopRef, windows, shopWindow] {
-                                ShopWindow* s = shopRef.Get();
-                                if (!s) return;
-                                scene_build::PlayButtonSound();
-                                PutAwayAllBut(windows, shopWindow.Get());
-                                s->BattlePassClick();
-                              });
-  }
+                              opensOn(&ShopWindow::BattlePassClick, false));
 }
 
 }  // namespace shop_entries

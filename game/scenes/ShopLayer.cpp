@@ -35,7 +35,6 @@ std::string Name(const char* base, int index) { return base + tv::text::FormatIn
 
 tv::GameObject* Overlay(const std::string& name, tv::GameObject* parent, tv::Vector2 size) {
   tv::GameObject* overlay = &ImageWidget(name, parent, {0.0f, 0.0f}, size, shell_content::kNullIcon)->gameObject();
-  overlay->GetComponent<tv::Image>()->raycastTarget = false;
   overlay->SetActive(false);
   return overlay;
 }

@@ -90,7 +90,6 @@ SkillPadGroup* BuildSkillPad(tv::GameObject* canvas) {
     slot->SkillIcon = scene_build::ImageWidget("Icon", slotObject, {0.0f, 0.0f}, {90.0f, 90.0f})->handle<tv::Image>();
     tv::Image* delay = scene_build::ImageWidget("Delay", slotObject, {0.0f, 0.0f}, {100.0f, 100.0f});
     delay->color = tv::Color{0.0f, 0.0f, 0.0f, 0.6f};
-    delay->raycastTarget = false;
     delay->gameObject().SetActive(false);
     slot->DelaySlider = {delay->handle<tv::Image>()};
     slot->TimeText =

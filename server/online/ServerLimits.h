@@ -20,8 +20,8 @@ struct ServerLimits {
   std::size_t framesPerPoll = 64;
   // Frames a poll of one server handles over all its connections, shared evenly by those with
   // frames waiting (at least one each); the next poll goes on with the connections that had to
-  // wait. A poll stays short, so a sign-in on another server, or a
-  // stop, never waits behind a whole backlog.
+  // wait. A poll stays short, so a sign-in on another server, or a stop, never waits behind a
+  // whole backlog.
   std::size_t framesPerPollInAll = 256;
   // Open connections from one address, and over all four servers together; a connection past
   // either is closed as soon as it is accepted.
