@@ -37,7 +37,7 @@ std::vector<tv::Button*> ListSlots(std::string_view screen) {
   for (tv::Button* button : tv::FindObjectsOfType<tv::Button>()) {
     const tv::GameObject* list = button->gameObject().parent();
     const tv::GameObject* owner = list ? list->parent() : nullptr;
-    if (!habit_look::InReach(*button) || !list || list->name != "ContantsList") continue;
+    if (!list || list->name != "ContantsList" || !habit_look::InReach(*button)) continue;
     while (owner && owner->name != screen) owner = owner->parent();
     if (owner) slots.push_back(button);
   }

@@ -48,13 +48,6 @@ tv::Button* Usable(tv::GameObject* object) {
   return button && habit_look::InReach(*button) ? button : nullptr;
 }
 
-// A shown pointer on a known control that can be pressed now. A pointer on a control that
-// cannot (a box the gems do not reach, a tier not yet due) is left for later.
-bool Followable(const tv::Button& pointer) {
-  tv::GameObject* control = pointer.gameObject().parent();
-  return pointer.gameObject().name == kPointer && habit_look::InReach(pointer) && control && Knows(*control) && Usable(control);
-}
-
 // A pointer that will be followable once what lies over it for the moment (a stage result, a
 // window opened over it) has gone.
 bool FollowableWhenUncovered(const tv::Button& pointer) {
@@ -62,6 +55,13 @@ bool FollowableWhenUncovered(const tv::Button& pointer) {
   tv::Button* button = control ? control->GetComponent<tv::Button>() : nullptr;
   return pointer.gameObject().name == kPointer && pointer.IsInteractable() && control && Knows(*control) && button &&
          button->IsInteractable();
+}
+
+// A shown pointer on a known control that can be pressed now. A pointer on a control that
+// cannot (a box the gems do not reach, a tier not yet due) is left for later.
+bool Followable(const tv::Button& pointer) {
+  return FollowableWhenUncovered(pointer) && tv::Input::PressLands(pointer) &&
+         tv::Input::PressLands(*pointer.gameObject().parent());
 }
 
 tv::Button* ShownButtonNamed(std::string_view name) {
