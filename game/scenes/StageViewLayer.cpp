@@ -73,7 +73,8 @@ SkillPadGroup* BuildSkillPad(tv::GameObject* canvas) {
   manager->SetActive(false);
   auto* pad = manager->AddComponent<SkillPadGroup>();
 
-  tv::GameObject* stagePlace = UiObject("SkillPadPlace", canvas, {160.0f, -470.0f}, {460.0f, 110.0f});
+  // In the lower right corner, its last slot and the auto button against the screen's edge.
+  tv::GameObject* stagePlace = UiObject("SkillPadPlace", canvas, {130.0f, -470.0f}, {460.0f, 110.0f});
   tv::GameObject* changePlace = UiObject("SkillPadChangePlace", canvas, {0.0f, 120.0f}, {460.0f, 110.0f}, false);
   tv::GameObject* set = UiObject("SkillPad", stagePlace, {0.0f, 0.0f}, {460.0f, 110.0f});
   pad->PlayPar = {stagePlace->handle(), changePlace->handle()};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/localisation/LanguageMgr.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneBuild.h"
 #include "game/shell/BGMPlayer.h"
 #include "game/shell/BottomBtn.h"
 #include "game/shell/LobbyMsg.h"
@@ -162,6 +164,61 @@ TEST_F(GameScenesTest, EveryPieceOfTheBattleScenesScreensHasAPlaceAndASize) {
     EXPECT_TRUE(std::isfinite(rect->height()) && rect->height() > 0.0f) << path;
   }
   EXPECT_GT(pieces.size(), 1000u);
+}
+
+// A laid-out rectangle: around its object's place on the canvas (`onCanvas`) or in its parent.
+struct Box {
+  float left, right, bottom, top;
+};
+Box BoxOf(const tv::GameObject& o, const tv::RectTransform& rect, bool onCanvas) {
+  const tv::Vector3 at = onCanvas ? o.transform().position() : o.transform().localPosition;
+  const tv::Vector3 scale = onCanvas ? o.transform().lossyScale() : o.transform().localScale;
+  const float halfWidth = std::fabs(rect.width() * scale.x) * 0.5f;
+  const float halfHeight = std::fabs(rect.height() * scale.y) * 0.5f;
+  return {at.x - halfWidth, at.x + halfWidth, at.y - halfHeight, at.y + halfHeight};
+}
+
+// A button laid out off the screen cannot be pressed: every button of the battle scene, shown
+// now or later, lies on the canvas.
+TEST_F(GameScenesTest, EveryButtonOfTheBattleSceneLiesOnTheScreen) {
+  Open(kGameSceneName);
+  const auto buttons = EveryInScene<tv::Button>();
+  const float halfWidth = scene_build::kCanvasWidth * 0.5f, halfHeight = scene_build::kCanvasHeight * 0.5f;
+  for (const auto& [button, path] : buttons) {
+    const tv::GameObject& o = button->gameObject();
+    const tv::RectTransform* rect = o.GetComponent<tv::RectTransform>();
+    if (!rect || !o.parent()) continue;  // not laid out on the canvas
+    const Box box = BoxOf(o, *rect, true);
+    EXPECT_TRUE(box.left >= -halfWidth && box.right <= halfWidth && box.bottom >= -halfHeight && box.top <= halfHeight)
+        << path << " spans " << box.left << ".." << box.right << " x " << box.bottom << ".." << box.top;
+  }
+  EXPECT_GT(buttons.size(), 200u);
+}
+
+// Numbered buttons of one parent (a row of tabs, a grid of products or slots) stand side by side:
+// two that overlap would hide one under the other, and a press would land on one for both.
+TEST_F(GameScenesTest, NumberedButtonsOfOneParentDoNotOverlap) {
+  Open(kGameSceneName);
+  std::map<std::pair<const tv::GameObject*, std::string>, std::vector<std::pair<Box, std::string>>> families;
+  for (const auto& [button, path] : EveryInScene<tv::Button>()) {
+    const tv::GameObject& o = button->gameObject();
+    const size_t digits = o.name.find_last_not_of("0123456789") + 1;
+    const tv::RectTransform* rect = o.GetComponent<tv::RectTransform>();
+    if (digits == o.name.size() || digits == 0 || !rect || !o.parent()) continue;
+    families[{o.parent(), o.name.substr(0, digits)}].emplace_back(BoxOf(o, *rect, false), path);
+  }
+  int pairs = 0;
+  for (const auto& [family, boxes] : families) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      for (size_t j = i + 1; j < boxes.size(); ++j, ++pairs) {
+        const Box& a = boxes[i].first;
+        const Box& b = boxes[j].first;
+        const bool overlap = a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+        EXPECT_FALSE(overlap) << boxes[i].second << " and " << boxes[j].second;
+      }
+    }
+  }
+  EXPECT_GT(pairs, 100);
 }
 
 // A picture, sound or template the scene names but the content lacks shows as nothing: the

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/meta/SkinShop.h"
@@ -52,6 +53,24 @@ TEST_F(SceneControlsTest, EachShopButtonOpensTheShopOnItsOwnTab) {
   Press("TopUI/GemText");
   EXPECT_EQ(ShopTab(), 2);
   EXPECT_FALSE(Shown("Window5"));
+}
+
+// The buttons outside the menu that open the shop click as every menu control does.
+TEST_F(SceneControlsTest, TheShopButtonsOutsideTheMenuClick) {
+  SecurityPrefs::SetInt("QuestId", 40);
+  Open(kGameSceneName);
+  runtime.RunFor(0.5);
+  const auto clicks = [] { return tv::AudioLog::Count(tv::AudioLogEntry::Kind::Play, "SOUND/BUTTON1"); };
+  for (const char* button : {"TopUI/GemText", "Window6/PassShopBtn"}) {
+    SCOPED_TRACE(button);
+    if (std::string(button).starts_with("Window6")) {
+      Press("Window3/CloseBtn");
+      Press("BottomBtn/MenuBtn6");
+    }
+    const int before = clicks();
+    Press(button);
+    EXPECT_EQ(clicks() - before, 1);
+  }
 }
 
 TEST_F(SceneControlsTest, TheGemFigureOpensTheShopOnlyOnceTheQuestsHaveOpenedIt) {
