@@ -195,6 +195,24 @@ TEST_F(GameScenesTest, EveryButtonOfTheBattleSceneLiesOnTheScreen) {
   EXPECT_GT(buttons.size(), 200u);
 }
 
+// A window's title heads the window: it lies inside the window's rectangle, not above it.
+TEST_F(GameScenesTest, EveryTitleLiesInsideItsWindow) {
+  Open(kGameSceneName);
+  int titles = 0;
+  for (const auto& [text, path] : EveryInScene<tv::Text>()) {
+    const tv::GameObject& o = text->gameObject();
+    const tv::RectTransform* rect = o.GetComponent<tv::RectTransform>();
+    const tv::RectTransform* window = o.parent() ? o.parent()->GetComponent<tv::RectTransform>() : nullptr;
+    if (o.name != "Title" || !rect || !window) continue;
+    ++titles;
+    const Box box = BoxOf(o, *rect, false);
+    const float halfWidth = window->width() * 0.5f, halfHeight = window->height() * 0.5f;
+    EXPECT_TRUE(box.left >= -halfWidth && box.right <= halfWidth && box.bottom >= -halfHeight && box.top <= halfHeight)
+        << path << " spans " << box.left << ".." << box.right << " x " << box.bottom << ".." << box.top;
+  }
+  EXPECT_GT(titles, 10);
+}
+
 // Numbered buttons of one parent (a row of tabs, a grid of products or slots) stand side by side:
 // two that overlap would hide one under the other, and a press would land on one for both.
 TEST_F(GameScenesTest, NumberedButtonsOfOneParentDoNotOverlap) {
