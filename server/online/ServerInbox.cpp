@@ -109,13 +109,7 @@ std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t max
       std::count_if(queues_.begin(), queues_.end(), [](const auto& q) { return !q.second.frames.empty(); }));
   const std::size_t share = maxFramesInAll / std::max<std::size_t>(waiting, 1);
   const std::size_t each = std::max<std::size_t>(1, std::min(maxFramesEach, share));
-  // From the connection after the last one served when the frames ran out, round to it again.
-  auto start = queues_.upper_bound(resumeAfter_);
-  std::vector<std::map<std::uint64_t, Queue>::iterator> order;
-  order.reserve(queues_.size());
-  for (auto it = start; it != queues_.end(); ++it) order.push_back(it);
-  for (auto it = queues_.begin(); it != start; ++it) order.push_back(it);
-  for (const auto& it : order) {
+  const auto serve = [&](std::map<std::uint64_t, Queue>::iterator it) {
     Queue& queue = it->second;
     Arrivals what;
     what.acceptedLink = std::move(queue.acceptedLink);
@@ -133,7 +127,11 @@ std::map<std::uint64_t, ServerInbox::Arrivals> ServerInbox::Take(std::size_t max
     const bool anything =
         what.acceptedLink || !what.frames.empty() || what.overflowed != Overflow::None || what.removed;
     if (anything) taken.emplace(it->first, std::move(what));
-  }
+  };
+  // From the connection after the last one served when the frames ran out, round to it again.
+  const auto start = queues_.upper_bound(resumeAfter_);
+  for (auto it = start; it != queues_.end(); ++it) serve(it);
+  for (auto it = queues_.begin(); it != start; ++it) serve(it);
   if (!ranOut) resumeAfter_ = 0;
   // A dropped connection stays known until its end, so that its late frames are refused.
   for (auto it = queues_.begin(); it != queues_.end();) {
